@@ -1,0 +1,50 @@
+#include "simulator/consumption_tally.h"
+
+#include <cstring>
+
+namespace enhance {
+namespace {
+
+constexpr int32_t kDestructiveLevel = 10;  // failures from here cost the piece
+
+void resetTally(ConsumptionTally& tally, int32_t maxValue) {
+  tally.maxValue = maxValue;
+  tally.minValue = kEmptyTallyMinimum;
+  tally.distinctCount = 0;
+  std::memset(tally.counts, 0, sizeof tally.counts);
+}
+
+}  // namespace
+
+void resetCokeTally(ConsumptionTally& tally) { resetTally(tally, 0); }
+void resetEquipmentTally(ConsumptionTally& tally) { resetTally(tally, 1); }
+
+int32_t cokeForSet(const LevelTrace& trace, int32_t n) {
+  int32_t coke = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t level = trace.levels[k];
+    coke += level + (level >= kDestructiveLevel ? 2 : 1);
+  }
+  return coke;
+}
+
+int32_t equipmentForSet(const LevelTrace& trace, int32_t n) {
+  int32_t pieces = 1;
+  for (int32_t k = 0; k < n; ++k)
+    pieces += (trace.levels[k] >= kDestructiveLevel && trace.levels[k + 1] == 0);
+  return pieces;
+}
+
+double expectedValue(const ConsumptionTally& tally, double successfulSets) {
+  double expected = 0.0;
+  for (int32_t i = 0; i < tally.distinctCount; ++i) {
+    const int32_t value = tally.firstSeen[i];
+    // value <= 180000 and counts up to 2^53: the product needs more than 64 bits.
+    const unsigned __int128 total =
+        static_cast<unsigned __int128>(value) * static_cast<uint64_t>(tally.counts[value]);
+    expected += static_cast<double>(total) / successfulSets;
+  }
+  return expected;
+}
+
+}  // namespace enhance

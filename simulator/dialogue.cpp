@@ -1,0 +1,127 @@
+#include "simulator/dialogue.h"
+
+#include <cstdarg>
+#include <ctime>
+#include <memory>
+
+#include "random/sfmt.h"
+
+namespace enhance {
+namespace {
+
+void say(Dialogue& d, TextId id, ...) {
+  va_list args;
+  va_start(args, id);
+  std::vfprintf(d.io.out, text(id, d.io.encoding), args);
+  va_end(args);
+}
+
+// The player sees every question before the program waits for its answer.
+void flushOutput(Dialogue& d) { std::fflush(d.io.out); }
+
+template <typename Accept>
+bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
+  say(d, prompt);
+  for (;;) {
+    flushOutput(d);
+    int32_t value = 0;
+    const AnswerStatus status = readIntegerAnswer(d.reader, value);
+    if (status == AnswerStatus::kEnd) return false;
+    if (status == AnswerStatus::kNumber && accept(value)) {
+      field = value;
+      return true;
+    }
+    say(d, retry);
+  }
+}
+
+bool askRepetitions(Dialogue& d, double& field) {
+  say(d, TextId::askRepetitions);
+  for (;;) {
+    flushOutput(d);
+    double value = 0.0;
+    const AnswerStatus status = readRealAnswer(d.reader, value);
+    if (status == AnswerStatus::kEnd) return false;
+    // Written so that NaN fails.
+    if (status == AnswerStatus::kNumber && value >= kMinRepetitions && value <= kMaxRepetitions) {
+      field = value;
+      return true;
+    }
+    say(d, TextId::retryRepetitions);
+  }
+}
+
+auto inRange(int32_t low, int32_t high) {
+  return [low, high](int32_t v) { return v >= low && v <= high; };
+}
+
+void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
+                TextId min, TextId expected) {
+  say(d, max, tally.maxValue);
+  say(d, min, tally.minValue);
+  say(d, expected, expectedValue(tally, successfulSets));
+}
+
+}  // namespace
+
+uint32_t clockSeed() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+bool askParameters(Dialogue& d, SimulationParameters& p) {
+  return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,
+                    inRange(kMinInitialLevel, kMaxInitialLevel)) &&
+         askInteger(d, TextId::askTargetLevel, TextId::retryTargetLevel, p.targetLevel,
+                    inRange(kMinTargetLevel, kMaxTargetLevel)) &&
+         askInteger(d, TextId::askAttempts, TextId::retryAttempts, p.attemptsPerSet,
+                    inRange(kMinAttemptsPerSet, kMaxAttemptsPerSet)) &&
+         askRepetitions(d, p.repetitions) &&
+         askInteger(d, TextId::askCountCoke, TextId::retryCountCoke, p.countCoke, inRange(0, 1)) &&
+         askInteger(d, TextId::askCountEquipment, TextId::retryCountEquipment, p.countEquipment,
+                    inRange(0, 1));
+}
+
+void printReport(Dialogue& d, const SimulationParameters& p, const PassResults& results) {
+  say(d, TextId::resultHeading);
+  say(d, TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
+  say(d, TextId::resultCounts, p.repetitions, results.successfulSets);
+  say(d, TextId::resultRate, results.successfulSets / p.repetitions * 100.0);
+  if (p.countCoke == 1)
+    printTally(d, results.coke, results.successfulSets, TextId::cokeMax, TextId::cokeMin,
+               TextId::cokeExpected);
+  if (p.countEquipment == 1)
+    printTally(d, results.equipment, results.successfulSets, TextId::equipmentMax,
+               TextId::equipmentMin, TextId::equipmentExpected);
+}
+
+ContinueChoice askContinue(Dialogue& d) {
+  int32_t choice = 0;
+  if (!askInteger(d, TextId::askContinue, TextId::retryContinue, choice, inRange(0, 2)))
+    return ContinueChoice::kStop;
+  return static_cast<ContinueChoice>(choice);
+}
+
+int runDialogue(const DialogueIo& io) {
+  // Allocated once for the whole run (a few megabytes: too large for the stack).
+  const auto dialogue = std::make_unique<Dialogue>();
+  const auto results = std::make_unique<PassResults>();
+  Dialogue& d = *dialogue;
+  d.io = io;
+  initAnswerReader(d.reader, io.in);
+
+  SimulationParameters parameters{};
+  say(d, TextId::banner);
+  ContinueChoice mode = ContinueChoice::kNewValues;
+  while (mode != ContinueChoice::kStop) {
+    resetPassResults(*results);
+    seedWithInteger(theGenerator, io.seedForPass());
+    if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
+    say(d, TextId::announcement);
+    flushOutput(d);
+    runSimulation(parameters, *results);
+    printReport(d, parameters, *results);
+    mode = askContinue(d);
+  }
+  flushOutput(d);
+  return 0;
+}
+
+}  // namespace enhance
