@@ -116,7 +116,7 @@ int runDialogue(const DialogueIo& io) {
     if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
     say(d, TextId::announcement);
     flushOutput(d);
-    runSimulation(parameters, *results);
+    runSimulation(parameters, *results, io.observer);
     printReport(d, parameters, *results);
     mode = askContinue(d);
   }

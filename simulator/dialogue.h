@@ -18,6 +18,7 @@ struct DialogueIo {
   FILE* out;
   uint32_t (*seedForPass)();
   TextEncoding encoding;
+  const PassObserver* observer;  // may be null
 };
 
 // Seconds since 1970-01-01 UTC, modulo 2^32.

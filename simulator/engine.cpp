@@ -43,14 +43,21 @@ SetOutcome runSet(const SimulationParameters& parameters, LevelTrace& trace) {
   return {hit, n};
 }
 
-void runSimulation(const SimulationParameters& parameters, PassResults& results) {
+void runSimulation(const SimulationParameters& parameters, PassResults& results,
+                   const PassObserver* observer) {
+  int64_t attemptsSinceTick = 0;
   for (double set = 1.0; set <= parameters.repetitions; set += 1.0) {
     const SetOutcome outcome = runSet(parameters, results.trace);
-    if (!outcome.reachedTarget) continue;
-    results.successfulSets += 1.0;
-    if (parameters.countCoke == 1) tallyCoke(results.coke, results.trace, outcome.attempts);
-    if (parameters.countEquipment == 1)
-      tallyEquipment(results.equipment, results.trace, outcome.attempts);
+    if (outcome.reachedTarget) {
+      results.successfulSets += 1.0;
+      if (parameters.countCoke == 1) tallyCoke(results.coke, results.trace, outcome.attempts);
+      if (parameters.countEquipment == 1)
+        tallyEquipment(results.equipment, results.trace, outcome.attempts);
+    }
+    if (observer && (attemptsSinceTick += outcome.attempts) >= observer->attemptsPerTick) {
+      attemptsSinceTick = 0;
+      if (!observer->onTick(observer->context, set)) return;
+    }
   }
 }
 

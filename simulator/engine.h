@@ -30,8 +30,18 @@ struct SetOutcome {
 // Runs one set into `trace`. Only a successful attempt that lands on the target counts.
 SetOutcome runSet(const SimulationParameters& parameters, LevelTrace& trace);
 
+// Watches a long pass from outside the hot loop: called between sets, about every
+// `attemptsPerTick` attempts, with the number of sets done so far. Returning false ends the
+// pass early (the report then covers the sets run).
+struct PassObserver {
+  bool (*onTick)(void* context, double setsDone);
+  void* context;
+  int64_t attemptsPerTick;
+};
+
 // Runs every set of a pass (floor(repetitions) of them) and tallies the successful ones
-// as the parameters ask.
-void runSimulation(const SimulationParameters& parameters, PassResults& results);
+// as the parameters ask. `observer` may be null.
+void runSimulation(const SimulationParameters& parameters, PassResults& results,
+                   const PassObserver* observer = nullptr);
 
 }  // namespace enhance

@@ -35,7 +35,7 @@ std::string converse(const std::string& input, std::vector<uint32_t> seeds) {
   gNextSeed = 0;
   gOutput = &out;
   gOutputAtSeeding.clear();
-  EXPECT_EQ(runDialogue({in.get(), out.get(), scriptedSeed, TextEncoding::Utf8}), 0);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), scriptedSeed, TextEncoding::Utf8, nullptr}), 0);
   return out.contents();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "random/sfmt.h"
 #include "simulator/success_table.h"
@@ -130,6 +131,25 @@ TEST(Engine, SameSeedSameResults) {
   EXPECT_EQ(first->coke.distinctCount, second->coke.distinctCount);
   EXPECT_EQ(expectedValue(first->coke, first->successfulSets),
             expectedValue(second->coke, second->successfulSets));
+}
+
+TEST(Engine, ObserverSeesProgressAndCanStopThePass) {
+  struct Log {
+    std::vector<double> ticks;
+  } log;
+  const PassObserver observer{[](void* context, double setsDone) {
+                                auto* l = static_cast<Log*>(context);
+                                l->ticks.push_back(setsDone);
+                                return setsDone < 40.0;
+                              },
+                              &log, 30};
+  auto results = std::make_unique<PassResults>();
+  resetPassResults(*results);
+  seedWithInteger(theGenerator, 3);
+  // 0 -> 3 takes 3 attempts a set: a tick every 10 sets, and the pass stops at set 40.
+  runSimulation(params(0, 3, 10, 1e15), *results, &observer);
+  EXPECT_EQ(log.ticks, (std::vector<double>{10, 20, 30, 40}));
+  EXPECT_EQ(results->successfulSets, 40.0);
 }
 
 }  // namespace
