@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "random/internal/refill.h"
+
 namespace enhance {
 
 RandomGenerator theGenerator;
@@ -9,30 +11,7 @@ uint32_t autoSeedCounter = 0xFFFFFFFFu;
 
 namespace {
 
-constexpr int kPos1 = 122;
-constexpr int kSl1 = 18;
-constexpr int kSr1 = 11;
-constexpr uint32_t kMask[4] = {0xdfffffefu, 0xddfecb7fu, 0xbffaffffu, 0xbffffff6u};
 constexpr uint32_t kParity[4] = {0x00000001u, 0x00000000u, 0x00000000u, 0x13c9e684u};
-
-// One block of the recursion. Every word of `out` is computed from the old words of `a`,
-// so `out` may alias `a`.
-inline void recurse(uint32_t* out, const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                    const uint32_t* d) {
-  // a << 8 and c >> 8, each as one 128-bit number.
-  const uint32_t l0 = a[0] << 8;
-  const uint32_t l1 = (a[1] << 8) | (a[0] >> 24);
-  const uint32_t l2 = (a[2] << 8) | (a[1] >> 24);
-  const uint32_t l3 = (a[3] << 8) | (a[2] >> 24);
-  const uint32_t r0 = (c[0] >> 8) | (c[1] << 24);
-  const uint32_t r1 = (c[1] >> 8) | (c[2] << 24);
-  const uint32_t r2 = (c[2] >> 8) | (c[3] << 24);
-  const uint32_t r3 = c[3] >> 8;
-  out[0] = a[0] ^ l0 ^ ((b[0] >> kSr1) & kMask[0]) ^ r0 ^ (d[0] << kSl1);
-  out[1] = a[1] ^ l1 ^ ((b[1] >> kSr1) & kMask[1]) ^ r1 ^ (d[1] << kSl1);
-  out[2] = a[2] ^ l2 ^ ((b[2] >> kSr1) & kMask[2]) ^ r2 ^ (d[2] << kSl1);
-  out[3] = a[3] ^ l3 ^ ((b[3] >> kSr1) & kMask[3]) ^ r3 ^ (d[3] << kSl1);
-}
 
 uint32_t initF1(uint32_t x) { return (x ^ (x >> 27)) * 1664525u; }
 uint32_t initF2(uint32_t x) { return (x ^ (x >> 27)) * 1566083941u; }
@@ -115,16 +94,11 @@ void certifyPeriod(RandomGenerator& g) {
 }
 
 void refillBlock(RandomGenerator& g) {
-  uint32_t* st = g.state;
-  const uint32_t* c = st + 4 * (kStateBlocks - 2);
-  const uint32_t* d = st + 4 * (kStateBlocks - 1);
-  for (int k = 0; k < kStateBlocks; ++k) {
-    uint32_t* a = st + 4 * k;
-    const uint32_t* b = st + 4 * ((k + kPos1) % kStateBlocks);
-    recurse(a, a, b, c, d);
-    c = d;
-    d = a;
-  }
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+  internal::refillSse2(g.state);
+#else
+  internal::refillPlain(g.state);
+#endif
 }
 
 uint32_t nextUint32Slow(RandomGenerator& g) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "random/internal/refill.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -168,6 +170,27 @@ TEST(Sfmt, Real53EndsOfTheRange) {
   EXPECT_EQ(nextReal53(*g), 0.0);
   EXPECT_EQ(nextReal53(*g), 0x1p-53);
 }
+
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+TEST(Sfmt, VectorAndPlainRefillsGiveTheSameWords) {
+  for (uint32_t seed : {0u, 1u, 1234u, 0xFFFFFFFFu}) {
+    auto plain = zeroedGenerator();
+    auto vector = zeroedGenerator();
+    seedWithInteger(*plain, seed);
+    seedWithInteger(*vector, seed);
+    for (int refill = 0; refill < 5; ++refill) {
+      internal::refillPlain(plain->state);
+      internal::refillSse2(vector->state);
+      ASSERT_EQ(0, std::memcmp(plain->state, vector->state, sizeof plain->state))
+          << "seed " << seed << ", refill " << refill;
+    }
+  }
+  auto plain = zeroedGenerator();
+  seedWithArray(*plain, kArrayKeys, 4);
+  internal::refillPlain(plain->state);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(plain->state[i], kArrayFirstTen[i]);
+}
+#endif
 
 }  // namespace
 }  // namespace enhance

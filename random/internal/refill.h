@@ -1,0 +1,23 @@
+// The block recursion of SFMT-19937, in the forms the build can pick from. All give the same
+// words; refillBlock uses the fastest one the target has.
+#pragma once
+
+#include <cstdint>
+
+namespace enhance::internal {
+
+inline constexpr int kPos1 = 122;  // partner block distance
+inline constexpr int kSl1 = 18;    // 32-bit left shift of the last block
+inline constexpr int kSr1 = 11;    // 32-bit right shift of the partner block
+inline constexpr uint32_t kMask[4] = {0xdfffffefu, 0xddfecb7fu, 0xbffaffffu, 0xbffffff6u};
+
+// Plain 32-bit words: runs anywhere.
+void refillPlain(uint32_t* state);
+
+#if defined(__SSE2__)
+#define ENHANCE_HAVE_SSE2_REFILL 1
+// One 128-bit register per block; `state` must be 16-byte aligned.
+void refillSse2(uint32_t* state);
+#endif
+
+}  // namespace enhance::internal

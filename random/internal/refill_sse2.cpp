@@ -1,0 +1,49 @@
+#include "random/internal/refill.h"
+
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+
+#include <emmintrin.h>
+
+#include "random/sfmt.h"
+
+namespace enhance::internal {
+namespace {
+
+// Block k is words 4k..4k+3 with the least significant first, which is exactly how a 128-bit
+// register loads them on a little-endian machine: the byte shifts are the 128-bit shifts.
+inline __m128i recurse(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
+  __m128i x = _mm_xor_si128(a, _mm_slli_si128(a, 1));
+  x = _mm_xor_si128(x, _mm_and_si128(_mm_srli_epi32(b, kSr1), mask));
+  x = _mm_xor_si128(x, _mm_srli_si128(c, 1));
+  return _mm_xor_si128(x, _mm_slli_epi32(d, kSl1));
+}
+
+}  // namespace
+
+void refillSse2(uint32_t* state) {
+  __m128i* blocks = reinterpret_cast<__m128i*>(state);
+  const __m128i mask = _mm_set_epi32(static_cast<int>(kMask[3]), static_cast<int>(kMask[2]),
+                                     static_cast<int>(kMask[1]), static_cast<int>(kMask[0]));
+  __m128i c = _mm_load_si128(blocks + kStateBlocks - 2);
+  __m128i d = _mm_load_si128(blocks + kStateBlocks - 1);
+  // Split where the partner index wraps, so neither loop takes a remainder.
+  int k = 0;
+  for (; k < kStateBlocks - kPos1; ++k) {
+    const __m128i next = recurse(_mm_load_si128(blocks + k), _mm_load_si128(blocks + k + kPos1),
+                                 c, d, mask);
+    _mm_store_si128(blocks + k, next);
+    c = d;
+    d = next;
+  }
+  for (; k < kStateBlocks; ++k) {
+    const __m128i next = recurse(_mm_load_si128(blocks + k),
+                                 _mm_load_si128(blocks + k + kPos1 - kStateBlocks), c, d, mask);
+    _mm_store_si128(blocks + k, next);
+    c = d;
+    d = next;
+  }
+}
+
+}  // namespace enhance::internal
+
+#endif
