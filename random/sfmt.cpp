@@ -13,8 +13,12 @@ namespace {
 
 constexpr uint32_t kParity[4] = {0x00000001u, 0x00000000u, 0x00000000u, 0x13c9e684u};
 
-uint32_t initF1(uint32_t x) { return (x ^ (x >> 27)) * 1664525u; }
-uint32_t initF2(uint32_t x) { return (x ^ (x >> 27)) * 1566083941u; }
+uint32_t initF1(uint32_t x) {
+  return (x ^ (x >> 27)) * 1664525u;
+}
+uint32_t initF2(uint32_t x) {
+  return (x ^ (x >> 27)) * 1566083941u;
+}
 
 }  // namespace
 

@@ -15,12 +15,12 @@ inline constexpr const char* kSfmtIdentification =
 // A plain record, all zeros until seeded. It also carries the caches of the bounded-integer
 // and normal samplers, which seeding clears.
 struct RandomGenerator {
-  int32_t index;           // next word of state to hand out; 624 = refill first; 0 = never seeded
-  int32_t boundCache;      // last bound the bounded-integer sampler was set up for; 0 = none
-  uint32_t scaledBound;    // that bound times 2^boundShift, in (2^30, 2^31]
-  int32_t boundShift;      //
+  int32_t index;            // next word of state to hand out; 624 = refill first; 0 = never seeded
+  int32_t boundCache;       // last bound the bounded-integer sampler was set up for; 0 = none
+  uint32_t scaledBound;     // that bound times 2^boundShift, in (2^30, 2^31]
+  int32_t boundShift;       //
   uint32_t hasSpareNormal;  // 1 while spareNormal waits to be handed out
-  double spareNormal;      //
+  double spareNormal;       //
   alignas(16) uint32_t state[kStateWords];  // block k is words 4k (low) .. 4k+3 (high)
 };
 
@@ -40,20 +40,31 @@ void certifyPeriod(RandomGenerator& g);
 // Regenerates all 156 blocks in place.
 void refillBlock(RandomGenerator& g);
 
+// The rare cases of nextUint32: a first seeding and a refill.
 uint32_t nextUint32Slow(RandomGenerator& g);
 
 inline uint32_t nextUint32(RandomGenerator& g) {
-  // index 0 only before the first output ever (after a refill it is consumed at once).
-  if (g.index != 0 && g.index != kStateWords) [[likely]]
+  // One unsigned compare covers both rare cases: index 0 (never seeded; after a refill it is
+  // consumed at once) and 624 (block used up).
+  if (static_cast<uint32_t>(g.index - 1) < kStateWords - 1) [[likely]]
     return g.state[g.index++];
   return nextUint32Slow(g);
 }
 
 // A multiple of 2^-53 in [0, 1 - 2^-53]: the top 53 bits of (y << 32 | x), x drawn first.
 inline double nextReal53(RandomGenerator& g) {
-  const uint32_t x = nextUint32(g);
-  const uint32_t y = nextUint32(g);
-  const uint64_t bits = (uint64_t{y} << 21) | (x >> 11);
+  uint32_t x;
+  uint32_t y;
+  if (static_cast<uint32_t>(g.index - 1) < kStateWords - 2) [[likely]] {  // both in this block
+    x = g.state[g.index];
+    y = g.state[g.index + 1];
+    g.index += 2;
+  } else {
+    x = nextUint32(g);
+    y = nextUint32(g);
+  }
+  // Below 2^53, so the signed conversion (one instruction) is exact.
+  const int64_t bits = static_cast<int64_t>((uint64_t{y} << 21) | (x >> 11));
   return static_cast<double>(bits) * 0x1p-53;
 }
 

@@ -10,7 +10,9 @@ bool isAnswerSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Makes the current token available: the rest of the last one, or the next one in the input.
 // kEnd at the end of input; kNoNumber, with the token consumed, when it is longer than the cap.

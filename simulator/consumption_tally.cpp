@@ -16,8 +16,12 @@ void resetTally(ConsumptionTally& tally, int32_t maxValue) {
 
 }  // namespace
 
-void resetCokeTally(ConsumptionTally& tally) { resetTally(tally, 0); }
-void resetEquipmentTally(ConsumptionTally& tally) { resetTally(tally, 1); }
+void resetCokeTally(ConsumptionTally& tally) {
+  resetTally(tally, 0);
+}
+void resetEquipmentTally(ConsumptionTally& tally) {
+  resetTally(tally, 1);
+}
 
 int32_t cokeForSet(const LevelTrace& trace, int32_t n) {
   int32_t coke = 0;

@@ -17,7 +17,9 @@ void say(Dialogue& d, TextId id, ...) {
 }
 
 // The player sees every question before the program waits for its answer.
-void flushOutput(Dialogue& d) { std::fflush(d.io.out); }
+void flushOutput(Dialogue& d) {
+  std::fflush(d.io.out);
+}
 
 template <typename Accept>
 bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
@@ -64,7 +66,9 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
 
 }  // namespace
 
-uint32_t clockSeed() { return static_cast<uint32_t>(std::time(nullptr)); }
+uint32_t clockSeed() {
+  return static_cast<uint32_t>(std::time(nullptr));
+}
 
 bool askParameters(Dialogue& d, SimulationParameters& p) {
   return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,

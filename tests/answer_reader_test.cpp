@@ -79,7 +79,8 @@ TEST(AnswerReader, Integers) {
 
 TEST(AnswerReader, Reals) {
   const Case cases[] = {
-      {"10 2.5 1e3 +5 -1", {{'R', N, 10}, {'R', N, 2.5}, {'R', N, 1000}, {'R', N, 5}, {'R', N, -1}}},
+      {"10 2.5 1e3 +5 -1",
+       {{'R', N, 10}, {'R', N, 2.5}, {'R', N, 1000}, {'R', N, 5}, {'R', N, -1}}},
       {"inf -infinity nan", {{'R', N, INFINITY}, {'R', N, -INFINITY}, {'R', N, NAN}}},
       {"0x10 .5", {{'R', N, 16}, {'R', N, 0.5}}},
       {"abc . e5 7", {{'R', X}, {'R', X}, {'R', X}, {'R', N, 7}}},

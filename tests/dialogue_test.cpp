@@ -99,9 +99,9 @@ TEST(Dialogue, EachPassIsSeededBeforeItsPrompts) {
   ASSERT_EQ(gOutputAtSeeding.size(), 3u);
   // Pass 1 is seeded after the banner and before the first prompt; pass 3 before its prompts.
   EXPECT_EQ(gOutputAtSeeding[0], testing::kBanner.size());
-  EXPECT_EQ(transcript.compare(gOutputAtSeeding[2], testing::kAskInitial.size(),
-                               testing::kAskInitial),
-            0);
+  EXPECT_EQ(
+      transcript.compare(gOutputAtSeeding[2], testing::kAskInitial.size(), testing::kAskInitial),
+      0);
   const size_t first = transcript.find("★☆Result☆★");
   const size_t second = transcript.find("★☆Result☆★", first + 1);
   const size_t third = transcript.find("★☆Result☆★", second + 1);

@@ -35,7 +35,9 @@ TEST(EndToEnd, BytesAreShiftJis) {
   const ProgramRun run = runSimulator("");
   // "\n□■□■ゼ" and "～15" as CP932 bytes, written out independently of any converter.
   EXPECT_EQ(run.output.substr(0, 11), "\n\x81\xa0\x81\xa1\x81\xa0\x81\xa1\x83\x5b");
-  EXPECT_NE(run.output.find("0\x81\x60" "15"), std::string::npos);
+  EXPECT_NE(run.output.find("0\x81\x60"
+                            "15"),
+            std::string::npos);
   EXPECT_EQ(run.exitStatus, 0);
 }
 
@@ -49,16 +51,16 @@ TEST(EndToEnd, BothConsumptionSections) {
 TEST(EndToEnd, RetryTextsAndTheContinuationMenu) {
   const ProgramRun run = runSimulator(
       "16 0\n0 3\n10001 3\n0.5 1\n2 1\n2 0\n"  // each field refused once
-      "3 1\n"                                   // menu retry, then the same values again
-      "2 0 3 3 2.5 0 1\n"                       // new values
+      "3 1\n"                                  // menu retry, then the same values again
+      "2 0 3 3 2.5 0 1\n"                      // new values
       "0\n");
   EXPECT_EQ(run.exitStatus, 0);
   const std::string expected =
       kBanner + kAskInitial + kRetryInitial + kAskTarget + kRetryTarget + kAskAttempts +
-      kRetryAttempts + kAskRepetitions + kRetryRepetitions + kAskCoke + kRetryCoke +
-      kAskEquipment + kRetryEquipment + kAnnouncement + zeroToThreeReport("1") +
-      kZeroToThreeCoke + kAskContinue + kRetryContinue + kAnnouncement + zeroToThreeReport("1") +
-      kZeroToThreeCoke + kAskContinue + kAllPrompts + kAnnouncement +
+      kRetryAttempts + kAskRepetitions + kRetryRepetitions + kAskCoke + kRetryCoke + kAskEquipment +
+      kRetryEquipment + kAnnouncement + zeroToThreeReport("1") + kZeroToThreeCoke + kAskContinue +
+      kRetryContinue + kAnnouncement + zeroToThreeReport("1") + kZeroToThreeCoke + kAskContinue +
+      kAllPrompts + kAnnouncement +
       "★☆Result☆★\n\n"
       "+0からスタート、+3を目標として3回強化機に突っ込む\n"
       "↑を1セットとして2回繰り返し試した所、2回目標を達成しました\n\n"
@@ -70,8 +72,8 @@ TEST(EndToEnd, RetryTextsAndTheContinuationMenu) {
 TEST(EndToEnd, AnswersThatAreNotNumbers) {
   // "abc", a bare sign, a double sign, ".5" and a full-width digit are refused whole; "3.7"
   // gives 3 and leaves ".7" to be refused by the next question; 4294967297 does not wrap.
-  const ProgramRun run = runSimulator(
-      "abc - +-2 .5 \xef\xbc\x93 0 3.7 4294967297 3 nan inf 1e99 1e1 0 0 0");
+  const ProgramRun run =
+      runSimulator("abc - +-2 .5 \xef\xbc\x93 0 3.7 4294967297 3 nan inf 1e99 1e1 0 0 0");
   EXPECT_EQ(run.exitStatus, 0);
   const std::string expected =
       kBanner + kAskInitial + kRetryInitial + kRetryInitial + kRetryInitial + kRetryInitial +
@@ -90,8 +92,8 @@ TEST(EndToEnd, EndOfInputEndsQuietlyAtAnyPrompt) {
       {"", kBanner + kAskInitial},
       {"0 3", kBanner + kAskInitial + kAskTarget + kAskAttempts},
       {"0 3 3 10 0", kBanner + kAllPrompts},
-      {"0 3 3 10 0 0", kBanner + kAllPrompts + kAnnouncement + zeroToThreeReport("10") +
-                           kAskContinue},
+      {"0 3 3 10 0 0",
+       kBanner + kAllPrompts + kAnnouncement + zeroToThreeReport("10") + kAskContinue},
       {"0 3 3 10 0 0 7", kBanner + kAllPrompts + kAnnouncement + zeroToThreeReport("10") +
                              kAskContinue + kRetryContinue},
   };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "random/sfmt.h"
+#include "simulator/attempt_odds.h"
 #include "simulator/success_table.h"
 #include "support/scripted_draws.h"
 
@@ -34,13 +35,36 @@ TEST(Engine, AttemptSucceedsExactlyBelowTheTableValue) {
   }
 }
 
+TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
+  std::vector<uint64_t> draws = {0, 1, (uint64_t{1} << 53) - 1};
+  for (int level = 0; level < kTableLevels; ++level) {
+    const uint64_t edge = static_cast<uint64_t>(firstFailingDraw(SuccessTable[level]) * 0x1p53);
+    for (uint64_t d : {edge - 2, edge - 1, edge, edge + 1}) draws.push_back(d);
+  }
+  for (uint64_t range = 0; range < 64; ++range) {
+    draws.push_back(range << kDrawRangeShift);
+    draws.push_back((range << kDrawRangeShift) - 1);
+  }
+  seedWithInteger(theGenerator, 11);
+  for (int i = 0; i < 100000; ++i)
+    draws.push_back(static_cast<uint64_t>(nextReal53(theGenerator) * 0x1p53));
+  for (uint64_t m : draws) {
+    if (m >= (uint64_t{1} << 53)) continue;
+    const double u = static_cast<double>(m) * 0x1p-53;
+    for (int level = 0; level <= kTopLevel; ++level) {
+      const bool tableSays = level < kTableLevels && u < SuccessTable[level];
+      ASSERT_EQ(level < levelsSucceededBy(m), tableSays) << "draw " << m << ", level " << level;
+    }
+  }
+}
+
 TEST(Engine, FailureRules) {
   struct Case {
     int32_t level;
     int32_t after;
   };
-  const Case cases[] = {{3, 3},  {4, 3},  {5, 4},  {6, 5},  {7, 0},  {8, 0},
-                        {9, 0},  {10, 0}, {12, 0}, {15, 0}, {16, 0}};
+  const Case cases[] = {{3, 3}, {4, 3},  {5, 4},  {6, 5},  {7, 0}, {8, 0},
+                        {9, 0}, {10, 0}, {12, 0}, {15, 0}, {16, 0}};
   for (const Case& c : cases) {
     scriptDraws(theGenerator, {kAlmostOne});
     EXPECT_EQ(applyAttempt(c.level), c.after) << "level " << c.level;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "random/internal/refill.h"
-
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "random/internal/refill.h"
 
 namespace enhance {
 namespace {

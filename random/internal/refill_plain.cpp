@@ -1,5 +1,4 @@
 #include "random/internal/refill.h"
-
 #include "random/sfmt.h"
 
 namespace enhance::internal {

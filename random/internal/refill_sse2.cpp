@@ -29,8 +29,8 @@ void refillSse2(uint32_t* state) {
   // Split where the partner index wraps, so neither loop takes a remainder.
   int k = 0;
   for (; k < kStateBlocks - kPos1; ++k) {
-    const __m128i next = recurse(_mm_load_si128(blocks + k), _mm_load_si128(blocks + k + kPos1),
-                                 c, d, mask);
+    const __m128i next =
+        recurse(_mm_load_si128(blocks + k), _mm_load_si128(blocks + k + kPos1), c, d, mask);
     _mm_store_si128(blocks + k, next);
     c = d;
     d = next;

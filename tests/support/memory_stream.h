@@ -12,8 +12,8 @@ class InputStream {
  public:
   explicit InputStream(const std::string& bytes) : bytes_(bytes) {
     // fmemopen of an empty buffer is not portable: read an empty stream from /dev/null.
-    file_ = bytes_.empty() ? std::fopen("/dev/null", "r")
-                           : fmemopen(bytes_.data(), bytes_.size(), "r");
+    file_ =
+        bytes_.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes_.data(), bytes_.size(), "r");
   }
   ~InputStream() { std::fclose(file_); }
   InputStream(const InputStream&) = delete;

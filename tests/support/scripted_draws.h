@@ -11,8 +11,12 @@ namespace enhance::testing {
 
 // Draws are multiples of 2^-53: the smallest one at or above p fails an attempt whose success
 // chance is p, the one below it succeeds.
-inline double firstFailingDraw(double p) { return std::ceil(p * 0x1p53) * 0x1p-53; }
-inline double justBelow(double p) { return firstFailingDraw(p) - 0x1p-53; }
+inline double firstFailingDraw(double p) {
+  return std::ceil(p * 0x1p53) * 0x1p-53;
+}
+inline double justBelow(double p) {
+  return firstFailingDraw(p) - 0x1p-53;
+}
 
 // Up to 311 draws, served from the current state without a refill.
 inline void scriptDraws(RandomGenerator& g, std::initializer_list<double> draws) {
@@ -27,6 +31,8 @@ inline void scriptDraws(RandomGenerator& g, std::initializer_list<double> draws)
 }
 
 // Draws taken since scriptDraws.
-inline int drawsTaken(const RandomGenerator& g) { return (g.index - 2) / 2; }
+inline int drawsTaken(const RandomGenerator& g) {
+  return (g.index - 2) / 2;
+}
 
 }  // namespace enhance::testing

@@ -14,7 +14,8 @@ inline const std::string kRetryTarget = "anoあの目標値は1～16の整数で
 inline const std::string kAskAttempts =
     "試行回数（強化機に突っ込む回数）を入力して下さい(1～10000の整数)\n";
 inline const std::string kRetryAttempts = "試行回数は1～10000の整数なのです。お願いします。\n";
-inline const std::string kAskRepetitions = "モンテカルロ法繰り返し回数を入力して下さい(1～の整数)\n";
+inline const std::string kAskRepetitions =
+    "モンテカルロ法繰り返し回数を入力して下さい(1～の整数)\n";
 inline const std::string kRetryRepetitions =
     "モンテカルロ法繰り返し回数は1以上の整数で入力して欲しいのです。お願いします。\n";
 inline const std::string kAskCoke =
@@ -41,7 +42,9 @@ inline const std::string kAllPrompts =
 inline std::string zeroToThreeReport(const std::string& sets) {
   return "★☆Result☆★\n\n"
          "+0からスタート、+3を目標として3回強化機に突っ込む\n"
-         "↑を1セットとして" + sets + "回繰り返し試した所、" + sets + "回目標を達成しました\n\n"
+         "↑を1セットとして" +
+         sets + "回繰り返し試した所、" + sets +
+         "回目標を達成しました\n\n"
          "成功率：100.0000%\n\n";
 }
 
