@@ -1,8 +1,9 @@
 #include <cstdio>
 
 #include "simulator/dialogue.h"
+#include "simulator/terminal.h"
 
 int main() {
-  return enhance::runDialogue({stdin, stdout, enhance::clockSeed, enhance::TextEncoding::Cp932,
-                              nullptr});
+  using namespace enhance;
+  return runDialogue({stdin, stdout, clockSeed, encodingFor(stdout), nullptr});
 }
