@@ -5,5 +5,9 @@
 
 int main() {
   using namespace enhance;
-  return runDialogue({stdin, stdout, clockSeed, encodingFor(stdout), nullptr});
+  // Progress goes to standard error, and only to a terminal: output piped or written to a
+  // file is exactly the dialogue.
+  const ProgressDisplay progress{stderr, encodingFor(stderr), steadyClockSeconds};
+  return runDialogue(
+      {stdin, stdout, clockSeed, encodingFor(stdout), isTerminal(stderr) ? &progress : nullptr});
 }

@@ -1,4 +1,4 @@
-// The real executable on a pseudo-terminal: the encoding it picks there.
+// The real executable on a pseudo-terminal: the encoding it picks there, and the progress line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +79,30 @@ TEST(TerminalEndToEnd, DecimalCommaLocaleDoesNotChangeHowAnswersAreRead) {
                               "↑を1セットとして2回繰り返し試した所、2回目標を達成しました\n\n"
                               "成功率：80.0000%\n\n" +
                               kAskContinue);
+}
+
+// Sets that never end (+16 is out of reach in 10 attempts): the program is stopped.
+const char kEndlessPass[] = "0 16 10 1e15 0 0\n";
+
+TEST(TerminalEndToEnd, ProgressLineOnATerminalsStandardError) {
+  // Standard output to a file keeps CP932; standard error, a UTF-8 terminal, shows the line.
+  const TerminalRun run = runOnTerminal(
+      {kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "\x1b[K", 20});
+  EXPECT_TRUE(run.killed);
+  EXPECT_GE(run.seconds, 1.0);
+  EXPECT_EQ(run.file, toCp932(kBanner + kAllPrompts + kAnnouncement));
+  const std::string firstLine = "\r計算中   0.0% (";
+  EXPECT_EQ(run.terminal.substr(0, firstLine.size()), firstLine) << run.terminal;
+  EXPECT_NE(run.terminal.find(" / 1000000000000000 セット) 残り約 "), std::string::npos)
+      << run.terminal;
+}
+
+TEST(TerminalEndToEnd, NoProgressWhenStandardErrorIsNotATerminal) {
+  const TerminalRun run =
+      runOnTerminal({kEndlessPass, Sink::kTerminal, Sink::kFile, {"LANG=ja_JP.UTF-8"}, "", 1.5});
+  EXPECT_TRUE(run.killed);
+  EXPECT_EQ(run.terminal, kBanner + kAllPrompts + kAnnouncement);
+  EXPECT_EQ(run.file, "");
 }
 
 }  // namespace
