@@ -64,6 +64,18 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
   say(d, expected, expectedValue(tally, successfulSets));
 }
 
+void runPass(Dialogue& d, const SimulationParameters& parameters, PassResults& results) {
+  if (!d.io.progress) {
+    runSimulation(parameters, results);
+    return;
+  }
+  PassProgress progress;
+  startProgress(progress, *d.io.progress, parameters.repetitions, d.io.progress->now());
+  const PassObserver observer = progressObserver(progress);
+  runSimulation(parameters, results, &observer);
+  finishProgress(progress);
+}
+
 }  // namespace
 
 uint32_t clockSeed() {
@@ -120,7 +132,7 @@ int runDialogue(const DialogueIo& io) {
     if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
     say(d, TextId::announcement);
     flushOutput(d);
-    runSimulation(parameters, *results, io.observer);
+    runPass(d, parameters, *results);
     printReport(d, parameters, *results);
     mode = askContinue(d);
   }

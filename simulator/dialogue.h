@@ -7,6 +7,7 @@
 #include "simulator/answer_reader.h"
 #include "simulator/engine.h"
 #include "simulator/parameters.h"
+#include "simulator/progress.h"
 #include "simulator/texts.h"
 
 namespace enhance {
@@ -17,8 +18,8 @@ struct DialogueIo {
   FILE* in;
   FILE* out;
   uint32_t (*seedForPass)();
-  TextEncoding encoding;
-  const PassObserver* observer;  // may be null
+  TextEncoding encoding;            // of `out`
+  const ProgressDisplay* progress;  // null: passes show no progress
 };
 
 // Seconds since 1970-01-01 UTC, modulo 2^32.

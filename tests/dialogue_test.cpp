@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,38 @@ TEST(Dialogue, EachPassIsSeededBeforeItsPrompts) {
   // pass 1 exactly: no statistic carries over from one pass to the next.
   EXPECT_NE(reportOf(transcript, first), reportOf(transcript, second));
   EXPECT_EQ(reportOf(transcript, first), reportOf(transcript, third));
+}
+
+// Each reading of the clock is 0.6 s after the last: a line at every tick from the second on.
+double gFakeTime;
+double fakeClock() {
+  return gFakeTime += 0.6;
+}
+uint32_t seedOne() {
+  return 1;
+}
+
+TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
+  // 0 -> +3 in 3 attempts: two million sets make several ticks of the progress observer.
+  InputStream in("0 3 3 2000000 0 0 0");
+  OutputStream out;
+  gFakeTime = 0.0;
+  const ProgressDisplay progress{out.get(), TextEncoding::Utf8, fakeClock};
+  EXPECT_EQ(runDialogue({in.get(), out.get(), seedOne, TextEncoding::Utf8, &progress}), 0);
+  const std::string transcript = out.contents();
+
+  using namespace testing;
+  const std::string before = kBanner + kAllPrompts + kAnnouncement;
+  const std::string after = zeroToThreeReport("2000000") + kAskContinue;
+  ASSERT_GT(transcript.size(), before.size() + after.size());
+  EXPECT_EQ(transcript.substr(0, before.size()), before);
+  EXPECT_EQ(transcript.substr(transcript.size() - after.size()), after);
+  const std::string shown =
+      transcript.substr(before.size(), transcript.size() - before.size() - after.size());
+  const std::regex linesThenErase(
+      "(\r計算中 [ 0-9]{3}\\.[0-9]% \\([0-9]+ / 2000000 セット\\) 残り約 [0-9]+:[0-9]{2}"
+      "\x1b\\[K)+\r\x1b\\[K");
+  EXPECT_TRUE(std::regex_match(shown, linesThenErase)) << shown;
 }
 
 }  // namespace
