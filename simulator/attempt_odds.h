@@ -26,11 +26,12 @@ constexpr int32_t levelsSucceededByExactly(uint64_t m) {
   return levels;
 }
 
-// The count by the draw's top 12 bits; -1 for the few ranges with a threshold inside them.
+// Four times the count (the trial loop carries four times the level), by the draw's top 12
+// bits; -1 for the few ranges with a threshold inside them.
 inline constexpr int kDrawRangeShift = 53 - 12;
 
 struct DrawRanges {
-  int8_t levels[1 << 12];
+  int8_t quads[1 << 12];
 };
 
 constexpr DrawRanges makeDrawRanges() {
@@ -38,19 +39,20 @@ constexpr DrawRanges makeDrawRanges() {
   for (uint64_t range = 0; range < (1u << 12); ++range) {
     const int32_t atFirst = levelsSucceededByExactly(range << kDrawRangeShift);
     const int32_t atLast = levelsSucceededByExactly(((range + 1) << kDrawRangeShift) - 1);
-    ranges.levels[range] = static_cast<int8_t>(atFirst == atLast ? atFirst : -1);
+    ranges.quads[range] = static_cast<int8_t>(atFirst == atLast ? 4 * atFirst : -1);
   }
   return ranges;
 }
 
 inline constexpr DrawRanges kDrawRanges = makeDrawRanges();
 
-// How many levels, counted from +0, an attempt with the 53-bit draw m succeeds at.
-inline int32_t levelsSucceededBy(uint64_t m) {
-  const int32_t levels = kDrawRanges.levels[m >> kDrawRangeShift];
-  if (levels >= 0) [[likely]]
-    return levels;
-  return levelsSucceededByExactly(m);
+// Four times the number of levels, counted from +0, that an attempt with the 53-bit draw m
+// succeeds at.
+inline int32_t quadsSucceededBy(uint64_t m) {
+  const int32_t quads = kDrawRanges.quads[m >> kDrawRangeShift];
+  if (quads >= 0) [[likely]]
+    return quads;
+  return 4 * levelsSucceededByExactly(m);
 }
 
 }  // namespace enhance

@@ -41,7 +41,7 @@ TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
     const uint64_t edge = static_cast<uint64_t>(firstFailingDraw(SuccessTable[level]) * 0x1p53);
     for (uint64_t d : {edge - 2, edge - 1, edge, edge + 1}) draws.push_back(d);
   }
-  for (uint64_t range = 0; range < 64; ++range) {
+  for (uint64_t range = 0; range < (1u << 12); ++range) {
     draws.push_back(range << kDrawRangeShift);
     draws.push_back((range << kDrawRangeShift) - 1);
   }
@@ -53,7 +53,7 @@ TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
     const double u = static_cast<double>(m) * 0x1p-53;
     for (int level = 0; level <= kTopLevel; ++level) {
       const bool tableSays = level < kTableLevels && u < SuccessTable[level];
-      ASSERT_EQ(level < levelsSucceededBy(m), tableSays) << "draw " << m << ", level " << level;
+      ASSERT_EQ(4 * level < quadsSucceededBy(m), tableSays) << "draw " << m << ", level " << level;
     }
   }
 }
