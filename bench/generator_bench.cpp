@@ -2,6 +2,7 @@
 // library's Mersenne Twisters.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <random>
 
 #include "random/internal/refill.h"
@@ -42,12 +43,13 @@ void perOutput(benchmark::State& state, Next next) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Reals are folded by their bits: a running sum would time the adder's latency instead.
 template <typename Next>
 void perReal(benchmark::State& state, Next next) {
   for (auto _ : state) {
-    double sum = 0;
-    for (int i = 0; i < kBatch; ++i) sum += next();
-    benchmark::DoNotOptimize(sum);
+    uint64_t fold = 0;
+    for (int i = 0; i < kBatch; ++i) fold ^= std::bit_cast<uint64_t>(next());
+    benchmark::DoNotOptimize(fold);
   }
   state.counters["per_output"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,

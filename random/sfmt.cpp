@@ -105,7 +105,7 @@ void refillBlock(RandomGenerator& g) {
 #endif
 }
 
-uint32_t nextUint32Slow(RandomGenerator& g) {
+void startNextBlock(RandomGenerator& g) {
   if (g.index == 0) {
     if (&g == &theGenerator) {
       seedWithInteger(g, 1);
@@ -114,11 +114,8 @@ uint32_t nextUint32Slow(RandomGenerator& g) {
       --autoSeedCounter;
     }
   }
-  if (g.index == kStateWords) {
-    refillBlock(g);
-    g.index = 0;
-  }
-  return g.state[g.index++];
+  refillBlock(g);
+  g.index = 0;
 }
 
 }  // namespace enhance

@@ -40,15 +40,21 @@ void certifyPeriod(RandomGenerator& g);
 // Regenerates all 156 blocks in place.
 void refillBlock(RandomGenerator& g);
 
-// The rare cases of nextUint32: a first seeding and a refill.
-uint32_t nextUint32Slow(RandomGenerator& g);
+// The rare case of nextUint32: seeds a record that was never seeded (theGenerator with 1, any
+// other from autoSeedCounter), then regenerates the block. The next word is then state[0].
+void startNextBlock(RandomGenerator& g);
 
 inline uint32_t nextUint32(RandomGenerator& g) {
-  // One unsigned compare covers both rare cases: index 0 (never seeded; after a refill it is
-  // consumed at once) and 624 (block used up).
-  if (static_cast<uint32_t>(g.index - 1) < kStateWords - 1) [[likely]]
-    return g.state[g.index++];
-  return nextUint32Slow(g);
+  int32_t i = g.index;
+  // One unsigned compare covers both rare cases: 0 (never seeded; after a refill it is consumed
+  // at once) and 624 (block used up). Setting i here rather than rereading the record keeps the
+  // position in a register in callers' loops.
+  if (static_cast<uint32_t>(i - 1) >= kStateWords - 1) [[unlikely]] {
+    startNextBlock(g);
+    i = 0;
+  }
+  g.index = i + 1;
+  return g.state[i];
 }
 
 // A multiple of 2^-53 in [0, 1 - 2^-53]: the top 53 bits of (y << 32 | x), x drawn first.
