@@ -116,6 +116,14 @@ TEST(BoundedInt, ARejectedWordIsUsedUpBeforeDrawingAgain) {
     EXPECT_EQ(nextBoundedInt(*g, 6), c.value) << c.what;
     EXPECT_EQ(wordsTaken(*g), 1) << c.what;
   }
+  // Bound 3: each failed cut leaves a quarter, down to the last 8 values below 2^31, cut by 6
+  // (shift 1); only the last 2 of all 2^31 values need a new word.
+  scriptWords(*g, {(0x7FFFFFFCu << 1) | 1u, 0});
+  EXPECT_EQ(nextBoundedInt(*g, 3), 2);
+  EXPECT_EQ(wordsTaken(*g), 1);
+  scriptWords(*g, {0x7FFFFFFEu << 1, ((1u << 29) + 5) << 1});
+  EXPECT_EQ(nextBoundedInt(*g, 3), 1);
+  EXPECT_EQ(wordsTaken(*g), 2);
   // Bound 2^30 + 1 is its own scaled bound; the 2^30 - 1 values above it are fewer than it.
   scriptWords(*g, {0xFFFFFFFFu, 5u << 1});
   EXPECT_EQ(nextBoundedInt(*g, (1 << 30) + 1), 5);

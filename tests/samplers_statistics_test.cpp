@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Samplers, DiscreteFit,
 
 // ---- correlated pairs and unit vectors ----
 
-constexpr int kCorrelatedPairHypotheses = 3;
+constexpr int kCorrelatedPairHypotheses = 7;
 
 TEST(CorrelatedPairFit, NormalMarginalsWithTheAskedCorrelation) {
   constexpr double kRho = 0.3;
@@ -355,6 +355,7 @@ TEST(CorrelatedPairFit, NormalMarginalsWithTheAskedCorrelation) {
   EXPECT_GT(normalTwoSidedTail(z), perTestAlpha()) << "correlation " << r;
 
   for (std::vector<double>* marginal : {&first, &second}) {
+    expectMoments(*marginal, 0, 1, true);
     const statistics::KsResult ks = kolmogorovSmirnov(*marginal, normalCdf);
     EXPECT_GT(ks.pValue, perTestAlpha()) << "D " << ks.statistic;
   }
