@@ -6,24 +6,16 @@
 // is in double precision.
 //
 // Parameters outside a distribution's range are the caller's error and are not checked on the
-// way in; the cheapest behaviour that neither hangs nor reaches undefined behaviour is chosen:
+// way in. Where the formulas would hang or reach undefined behaviour, the cheapest sound answer:
 //   nextBoundedInt: n <= 0 returns 0 without drawing.
-//   sampleGamma: a <= 0 or NaN returns NaN without drawing, except +-0 which give 0 (the limit);
-//     a = +inf gives +inf or NaN.
-//   sampleChiSquare, sampleBeta, sampleFDistribution: inherit sampleGamma's (NaN for a
-//     non-positive or NaN parameter); beta of two gammas that both underflow to 0 is 0/0 = NaN.
-//   sampleStudentT: nu <= 0 or NaN returns NaN without drawing; for tiny nu (below about 1e-7)
-//     the chi-square underflows to 0 almost always, so its redraw stops after 2^16 zeros and the
-//     result is +-inf, the double nearest such a deviate; nu = +inf gives a standard normal.
-//   sampleWeibull, samplePowerFunction: any k takes one draw and returns the formula's value
-//     (0, +inf or NaN for k <= 0, k <= -1 or NaN).
-//   sampleGeometric: p with ln(1 - p) not negative (p <= 0, p so small that 1 - p rounds to 1,
-//     p > 1, NaN) returns -1 without drawing; p = 1 gives 0.
-//   sampleBinomial: n <= 0 gives 0 without drawing; any p counts the u < p in n draws (none for
-//     NaN, all for p > 1); a huge n simply takes n draws (2^31 - 1 draws last seconds).
-//   samplePoisson: lambda above ln(DBL_MAX) ~ 709.78, where exp(lambda) overflows, returns -1
-//     without drawing; negative or NaN lambda give 0 after one draw.
-//   sampleCorrelatedNormalPair: rho outside [-1, 1] or NaN writes NaN to one or both outputs.
+//   sampleGamma: a < 0 or NaN: NaN, no draw; a = +-0: 0 (the limit); a = +inf: +inf or NaN.
+//   sampleChiSquare, sampleBeta, sampleFDistribution: NaN for a negative or NaN parameter.
+//   sampleStudentT: nu <= 0 or NaN gives NaN, no draw; nu = +inf gives a standard normal.
+//   sampleWeibull, samplePowerFunction: one draw and the formula's value (0, 1, +inf or NaN).
+//   sampleGeometric: -1, no draw, if ln(1 - p) is not negative (p <= 0, 1 - p == 1, p > 1, NaN).
+//   sampleBinomial: n <= 0 gives 0, no draw; any p counts u < p in n draws (2^31 - 1: seconds).
+//   samplePoisson: lambda > ln(DBL_MAX) ~ 709.78 (exp overflows): -1, no draw; NaN or < 0: 0.
+//   sampleCorrelatedNormalPair: rho outside [-1, 1] or NaN writes NaN to both outputs.
 //   sampleUnitVector: count <= 0 draws and writes nothing.
 #pragma once
 
@@ -48,13 +40,16 @@ double sampleGamma(RandomGenerator& g, double a);
 // Chi-square with k > 0 degrees of freedom.
 double sampleChiSquare(RandomGenerator& g, double k);
 
-// Beta(a, b), a, b > 0.
+// Beta(a, b), a, b > 0. NaN (0 / 0) when both gammas underflow to 0, which tiny shapes allow.
 double sampleBeta(RandomGenerator& g, double a, double b);
 
 // F with d1 > 0 numerator and d2 > 0 denominator degrees of freedom.
 double sampleFDistribution(RandomGenerator& g, double d1, double d2);
 
-// Student's t with nu > 0 degrees of freedom.
+// Student's t with nu > 0 degrees of freedom. Just above 2 the rejection method accepts about
+// sqrt(nu - 2) of its candidates: ~0.5 ms per deviate at 2 + 1e-8, seconds at 2 + 2^-51.
+// Below about 1e-7 the chi-square underflows to 0 almost every time; its redraw stops after
+// 2^16 zeros and the result is +-inf, the double nearest such a deviate anyway.
 double sampleStudentT(RandomGenerator& g, double nu);
 
 // Standard Cauchy (location 0, scale 1).
@@ -72,7 +67,8 @@ double samplePowerFunction(RandomGenerator& g, double k);
 // Symmetric triangular on (-1, 1), density 1 - |x|.
 double sampleTriangular(RandomGenerator& g);
 
-// The trial (1, 2, ...) of the first success, 0 < p < 1 with 1 - p < 1; 0 when u is exactly 0.
+// The trial (1, 2, ...) of the first success, 0 < p < 1 with 1 - p < 1; 0 when u is exactly 0
+// (and always for p = 1). At most ~3.3e17, hence 64 bits.
 int64_t sampleGeometric(RandomGenerator& g, double p);
 
 // Binomial(n, p) by n Bernoulli draws.
