@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <ctime>
-#include <memory>
 
 #include "random/sfmt.h"
 
@@ -17,7 +16,9 @@ void say(Dialogue& d, TextId id, ...) {
 }
 
 // The player sees every question before the program waits for its answer.
-void flushOutput(Dialogue& d) { std::fflush(d.io.out); }
+void flushOutput(Dialogue& d) {
+  std::fflush(d.io.out);
+}
 
 template <typename Accept>
 bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
@@ -64,7 +65,9 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
 
 }  // namespace
 
-uint32_t clockSeed() { return static_cast<uint32_t>(std::time(nullptr)); }
+uint32_t clockSeed() {
+  return static_cast<uint32_t>(std::time(nullptr));
+}
 
 bool askParameters(Dialogue& d, SimulationParameters& p) {
   return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,
@@ -100,10 +103,11 @@ ContinueChoice askContinue(Dialogue& d) {
 }
 
 int runDialogue(const DialogueIo& io) {
-  // Allocated once for the whole run (a few megabytes: too large for the stack).
-  const auto dialogue = std::make_unique<Dialogue>();
-  const auto results = std::make_unique<PassResults>();
-  Dialogue& d = *dialogue;
+  // A few megabytes, too large for the stack. Static rather than allocated per call: a process
+  // that runs many dialogues (the tests, the fuzzer) reuses the same pages instead of faulting
+  // in fresh ones every time. One dialogue at a time, as with theGenerator.
+  static Dialogue d;
+  static PassResults results;
   d.io = io;
   initAnswerReader(d.reader, io.in);
 
@@ -111,13 +115,13 @@ int runDialogue(const DialogueIo& io) {
   say(d, TextId::banner);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
-    resetPassResults(*results);
+    resetPassResults(results);
     seedWithInteger(theGenerator, io.seedForPass());
     if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
     say(d, TextId::announcement);
     flushOutput(d);
-    runSimulation(parameters, *results, io.observer);
-    printReport(d, parameters, *results);
+    runSimulation(parameters, results, io.observer);
+    printReport(d, parameters, results);
     mode = askContinue(d);
   }
   flushOutput(d);
