@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <ctime>
-#include <memory>
 
 #include "random/sfmt.h"
 
@@ -65,8 +64,8 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
 }
 
 void runPass(Dialogue& d, const SimulationParameters& parameters, PassResults& results) {
-  if (!d.io.progress) {
-    runSimulation(parameters, results);
+  if (d.io.observer || !d.io.progress) {
+    runSimulation(parameters, results, d.io.observer);
     return;
   }
   PassProgress progress;
@@ -116,10 +115,11 @@ ContinueChoice askContinue(Dialogue& d) {
 }
 
 int runDialogue(const DialogueIo& io) {
-  // Allocated once for the whole run (a few megabytes: too large for the stack).
-  const auto dialogue = std::make_unique<Dialogue>();
-  const auto results = std::make_unique<PassResults>();
-  Dialogue& d = *dialogue;
+  // A few megabytes, too large for the stack. Static rather than allocated per call: a process
+  // that runs many dialogues (the tests, the fuzzer) reuses the same pages instead of faulting
+  // in fresh ones every time. One dialogue at a time, as with theGenerator.
+  static Dialogue d;
+  static PassResults results;
   d.io = io;
   initAnswerReader(d.reader, io.in);
 
@@ -127,13 +127,13 @@ int runDialogue(const DialogueIo& io) {
   say(d, TextId::banner);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
-    resetPassResults(*results);
+    resetPassResults(results);
     seedWithInteger(theGenerator, io.seedForPass());
     if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
     say(d, TextId::announcement);
     flushOutput(d);
-    runPass(d, parameters, *results);
-    printReport(d, parameters, *results);
+    runPass(d, parameters, results);
+    printReport(d, parameters, results);
     mode = askContinue(d);
   }
   flushOutput(d);

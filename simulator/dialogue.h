@@ -20,6 +20,9 @@ struct DialogueIo {
   uint32_t (*seedForPass)();
   TextEncoding encoding;            // of `out`
   const ProgressDisplay* progress;  // null: passes show no progress
+  // For the tests and the fuzzer, which bound the sets of a pass from outside: watches every
+  // pass and may end it early. When set, no progress is shown.
+  const PassObserver* observer;
 };
 
 // Seconds since 1970-01-01 UTC, modulo 2^32.

@@ -8,6 +8,6 @@ int main() {
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), steadyClockSeconds};
-  return runDialogue(
-      {stdin, stdout, clockSeed, encodingFor(stdout), isTerminal(stderr) ? &progress : nullptr});
+  return runDialogue({stdin, stdout, clockSeed, encodingFor(stdout),
+                      isTerminal(stderr) ? &progress : nullptr, nullptr});
 }

@@ -36,7 +36,8 @@ std::string converse(const std::string& input, std::vector<uint32_t> seeds) {
   gNextSeed = 0;
   gOutput = &out;
   gOutputAtSeeding.clear();
-  EXPECT_EQ(runDialogue({in.get(), out.get(), scriptedSeed, TextEncoding::Utf8, nullptr}), 0);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), scriptedSeed, TextEncoding::Utf8, nullptr, nullptr}),
+            0);
   return out.contents();
 }
 
@@ -127,7 +128,7 @@ TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   OutputStream out;
   gFakeTime = 0.0;
   const ProgressDisplay progress{out.get(), TextEncoding::Utf8, fakeClock};
-  EXPECT_EQ(runDialogue({in.get(), out.get(), seedOne, TextEncoding::Utf8, &progress}), 0);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), seedOne, TextEncoding::Utf8, &progress, nullptr}), 0);
   const std::string transcript = out.contents();
 
   using namespace testing;

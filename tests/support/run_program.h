@@ -2,15 +2,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -20,6 +24,23 @@ struct ProgramRun {
   int exitStatus;  // -1 when it did not exit normally
   std::string output;
 };
+
+inline std::string readFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+inline bool fileEndsWith(const char* path, const std::string& suffix) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file.tellg();
+  if (size < static_cast<std::streamoff>(suffix.size())) return false;
+  std::string tail(suffix.size(), '\0');
+  file.seekg(size - static_cast<std::streamoff>(suffix.size()));
+  file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return tail == suffix;
+}
 
 inline ProgramRun runSimulator(const std::string& input) {
   char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
@@ -45,12 +66,84 @@ inline ProgramRun runSimulator(const std::string& input) {
   int status = 0;
   waitpid(pid, &status, 0);
 
-  std::ifstream out(outPath, std::ios::binary);
-  std::stringstream bytes;
-  bytes << out.rdbuf();
+  std::string output = readFile(outPath);
   std::remove(inPath);
   std::remove(outPath);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, bytes.str()};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// The peak resident memory of a running process since its exec, in KB; -1 if unreadable.
+// (getrusage of a spawned child also counts the memory of the parent it was cloned from.)
+inline long peakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+struct PausedRun {
+  ProgramRun run;
+  long peakResidentKb;  // when it had read all of `input`; -1 if it never got there
+};
+
+// Runs the program with `input` on a pipe. Once its output ends with `prompt` it has read
+// everything and waits for more: its peak memory is taken then. `lastAnswer` ends the run.
+inline PausedRun runSimulatorPausedAt(const std::string& input, const std::string& prompt,
+                                      const std::string& lastAnswer) {
+  int pipeFds[2];
+  char outPath[] = "/tmp/enhance-sim-out-XXXXXX";
+  const int outFd = mkstemp(outPath);
+  if (outFd < 0 || pipe(pipeFds) != 0) throw std::runtime_error("mkstemp or pipe");
+  close(outFd);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath, O_WRONLY | O_TRUNC, 0);
+  char program[] = ENHANCE_SIM_PATH;
+  char* argv[] = {program, nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[0]);
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
+
+  // A program that died early must fail the test, not kill it with SIGPIPE.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  const auto writeAll = [&](const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(pipeFds[1], bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  };
+  writeAll(input);
+
+  long peak = -1;
+  int status = 0;
+  bool exited = false;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (fileEndsWith(outPath, prompt)) {
+      peak = peakResidentKb(pid);
+      break;
+    }
+    if ((exited = waitpid(pid, &status, WNOHANG) == pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  writeAll(lastAnswer);
+  close(pipeFds[1]);
+  if (!exited) waitpid(pid, &status, 0);
+  sigaction(SIGPIPE, &previous, nullptr);
+
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath)};
+  std::remove(outPath);
+  return {run, peak};
 }
 
 }  // namespace enhance::testing
