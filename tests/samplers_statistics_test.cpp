@@ -123,15 +123,14 @@ double fVariance(double d1, double d2) {
   return d2 > 4 ? 2 * d2 * d2 * (d1 + d2 - 2) / (d1 * (d2 - 2) * (d2 - 2) * (d2 - 4)) : kInf;
 }
 
-template <double kShape>
-double stdGamma(std::mt19937_64& e) {
-  return std::gamma_distribution<double>(kShape, 1.0)(e);
+double stdGamma(std::mt19937_64& e, double shape) {
+  return std::gamma_distribution<double>(shape, 1.0)(e);
 }
 
-template <double kA, double kB>
-double stdBeta(std::mt19937_64& e) {
-  const double x = stdGamma<kA>(e);
-  const double y = stdGamma<kB>(e);
+// The standard library has no beta: the ratio of its gammas.
+double stdBeta(std::mt19937_64& e, double a, double b) {
+  const double x = stdGamma(e, a);
+  const double y = stdGamma(e, b);
   return x / (x + y);
 }
 
@@ -166,14 +165,14 @@ const ContinuousCase kContinuous[] = {
      1.0 / 6, true},
 
     // Against the standard library, on both sides of each switch of method.
-    {"Gamma0_3", [](RandomGenerator& g) { return sampleGamma(g, 0.3); }, nullptr, stdGamma<0.3>,
-     0.3, 0.3, true},
-    {"Gamma1", [](RandomGenerator& g) { return sampleGamma(g, 1.0); }, nullptr, stdGamma<1.0>, 1, 1,
-     true},
-    {"Gamma1_5", [](RandomGenerator& g) { return sampleGamma(g, 1.5); }, nullptr, stdGamma<1.5>,
-     1.5, 1.5, true},
-    {"Gamma7_5", [](RandomGenerator& g) { return sampleGamma(g, 7.5); }, nullptr, stdGamma<7.5>,
-     7.5, 7.5, true},
+    {"Gamma0_3", [](RandomGenerator& g) { return sampleGamma(g, 0.3); }, nullptr,
+     [](std::mt19937_64& e) { return stdGamma(e, 0.3); }, 0.3, 0.3, true},
+    {"Gamma1", [](RandomGenerator& g) { return sampleGamma(g, 1.0); }, nullptr,
+     [](std::mt19937_64& e) { return stdGamma(e, 1.0); }, 1, 1, true},
+    {"Gamma1_5", [](RandomGenerator& g) { return sampleGamma(g, 1.5); }, nullptr,
+     [](std::mt19937_64& e) { return stdGamma(e, 1.5); }, 1.5, 1.5, true},
+    {"Gamma7_5", [](RandomGenerator& g) { return sampleGamma(g, 7.5); }, nullptr,
+     [](std::mt19937_64& e) { return stdGamma(e, 7.5); }, 7.5, 7.5, true},
     {"StudentT1", [](RandomGenerator& g) { return sampleStudentT(g, 1.0); }, nullptr,
      [](std::mt19937_64& e) { return std::student_t_distribution<double>(1.0)(e); }, kNaN, kInf,
      false},
@@ -194,11 +193,14 @@ const ContinuousCase kContinuous[] = {
      [](std::mt19937_64& e) { return std::chi_squared_distribution<double>(12.0)(e); }, 12, 24,
      true},
     {"Beta0_5_0_5", [](RandomGenerator& g) { return sampleBeta(g, 0.5, 0.5); }, nullptr,
-     stdBeta<0.5, 0.5>, betaMean(0.5, 0.5), betaVariance(0.5, 0.5), true},
+     [](std::mt19937_64& e) { return stdBeta(e, 0.5, 0.5); }, betaMean(0.5, 0.5),
+     betaVariance(0.5, 0.5), true},
     {"Beta2_5", [](RandomGenerator& g) { return sampleBeta(g, 2.0, 5.0); }, nullptr,
-     stdBeta<2.0, 5.0>, betaMean(2, 5), betaVariance(2, 5), true},
+     [](std::mt19937_64& e) { return stdBeta(e, 2.0, 5.0); }, betaMean(2, 5), betaVariance(2, 5),
+     true},
     {"Beta1_5_0_7", [](RandomGenerator& g) { return sampleBeta(g, 1.5, 0.7); }, nullptr,
-     stdBeta<1.5, 0.7>, betaMean(1.5, 0.7), betaVariance(1.5, 0.7), true},
+     [](std::mt19937_64& e) { return stdBeta(e, 1.5, 0.7); }, betaMean(1.5, 0.7),
+     betaVariance(1.5, 0.7), true},
     {"F1_1", [](RandomGenerator& g) { return sampleFDistribution(g, 1.0, 1.0); }, nullptr,
      [](std::mt19937_64& e) { return std::fisher_f_distribution<double>(1.0, 1.0)(e); }, fMean(1),
      fVariance(1, 1), false},
