@@ -42,6 +42,17 @@ inline bool fileEndsWith(const char* path, const std::string& suffix) {
   return tail == suffix;
 }
 
+// Starts the program with the given redirections (and destroys them).
+inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions) {
+  char program[] = ENHANCE_SIM_PATH;
+  char* argv[] = {program, nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
+  return pid;
+}
+
 inline ProgramRun runSimulator(const std::string& input) {
   char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
   char outPath[] = "/tmp/enhance-sim-out-XXXXXX";
@@ -57,12 +68,7 @@ inline ProgramRun runSimulator(const std::string& input) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath, O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath, O_WRONLY | O_TRUNC, 0);
-  char program[] = ENHANCE_SIM_PATH;
-  char* argv[] = {program, nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
+  const pid_t pid = spawnSimulator(actions);
   int status = 0;
   waitpid(pid, &status, 0);
 
@@ -102,13 +108,8 @@ inline PausedRun runSimulatorPausedAt(const std::string& input, const std::strin
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   posix_spawn_file_actions_addopen(&actions, 1, outPath, O_WRONLY | O_TRUNC, 0);
-  char program[] = ENHANCE_SIM_PATH;
-  char* argv[] = {program, nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawnSimulator(actions);
   close(pipeFds[0]);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
 
   // A program that died early must fail the test, not kill it with SIGPIPE.
   struct sigaction ignore {
