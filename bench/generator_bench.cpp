@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <random>
+#include <type_traits>
 
 #include "random/internal/refill.h"
 #include "random/sfmt.h"
@@ -31,24 +32,20 @@ inline double nextReal53PlainRefill(RandomGenerator& g) {
 // than of a store and reload of the position.
 constexpr int kBatch = 1024;
 
+// Reals are folded by their bits: a running sum would time the adder's latency instead.
+template <typename Output>
+uint64_t bitsOf(Output output) {
+  if constexpr (std::is_floating_point_v<Output>)
+    return std::bit_cast<uint64_t>(output);
+  else
+    return output;
+}
+
 template <typename Next>
 void perOutput(benchmark::State& state, Next next) {
   for (auto _ : state) {
     uint64_t fold = 0;
-    for (int i = 0; i < kBatch; ++i) fold ^= next();
-    benchmark::DoNotOptimize(fold);
-  }
-  state.counters["per_output"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// Reals are folded by their bits: a running sum would time the adder's latency instead.
-template <typename Next>
-void perReal(benchmark::State& state, Next next) {
-  for (auto _ : state) {
-    uint64_t fold = 0;
-    for (int i = 0; i < kBatch; ++i) fold ^= std::bit_cast<uint64_t>(next());
+    for (int i = 0; i < kBatch; ++i) fold ^= bitsOf(next());
     benchmark::DoNotOptimize(fold);
   }
   state.counters["per_output"] =
@@ -79,21 +76,21 @@ BENCHMARK(BM_Std_mt19937);
 void BM_Sfmt_nextReal53(benchmark::State& state) {
   RandomGenerator g{};
   seedWithInteger(g, 1234);
-  perReal(state, [&] { return nextReal53(g); });
+  perOutput(state, [&] { return nextReal53(g); });
 }
 BENCHMARK(BM_Sfmt_nextReal53);
 
 void BM_SfmtPlainRefill_nextReal53(benchmark::State& state) {
   RandomGenerator g{};
   seedWithInteger(g, 1234);
-  perReal(state, [&] { return nextReal53PlainRefill(g); });
+  perOutput(state, [&] { return nextReal53PlainRefill(g); });
 }
 BENCHMARK(BM_SfmtPlainRefill_nextReal53);
 
 void BM_Std_mt19937_64_uniformReal(benchmark::State& state) {
   std::mt19937_64 engine(1234);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  perReal(state, [&] { return uniform(engine); });
+  perOutput(state, [&] { return uniform(engine); });
 }
 BENCHMARK(BM_Std_mt19937_64_uniformReal);
 
