@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,28 +54,38 @@ inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions) {
   return pid;
 }
 
+// Input from a file (so a large input cannot block the test on a full pipe), output read from
+// a pipe, as a script reading the program would.
 inline ProgramRun runSimulator(const std::string& input) {
   char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
-  char outPath[] = "/tmp/enhance-sim-out-XXXXXX";
   const int inFd = mkstemp(inPath);
-  const int outFd = mkstemp(outPath);
-  if (inFd < 0 || outFd < 0) throw std::runtime_error("mkstemp");
+  if (inFd < 0) throw std::runtime_error("mkstemp");
   if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
     throw std::runtime_error("write");
   close(inFd);
-  close(outFd);
+  int outPipe[2];
+  if (pipe(outPipe) != 0) throw std::runtime_error("pipe");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath, O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath, O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, outPipe[1]);
   const pid_t pid = spawnSimulator(actions);
+  close(outPipe[1]);
+
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = read(outPipe[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("read");
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  close(outPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-
-  std::string output = readFile(outPath);
   std::remove(inPath);
-  std::remove(outPath);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
