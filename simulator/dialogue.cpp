@@ -20,13 +20,16 @@ void flushOutput(Dialogue& d) {
   std::fflush(d.io.out);
 }
 
-template <typename Accept>
-bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
+// Prints the prompt, then reads until an answer is accepted (the retry text after each one
+// that is not); false when the input ends first.
+template <typename Value, typename Accept>
+bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
+         AnswerStatus (*read)(AnswerReader&, Value&), Accept accept) {
   say(d, prompt);
   for (;;) {
     flushOutput(d);
-    int32_t value = 0;
-    const AnswerStatus status = readIntegerAnswer(d.reader, value);
+    Value value{};
+    const AnswerStatus status = read(d.reader, value);
     if (status == AnswerStatus::kEnd) return false;
     if (status == AnswerStatus::kNumber && accept(value)) {
       field = value;
@@ -36,20 +39,15 @@ bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept
   }
 }
 
+template <typename Accept>
+bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
+  return ask(d, prompt, retry, field, readIntegerAnswer, accept);
+}
+
 bool askRepetitions(Dialogue& d, double& field) {
-  say(d, TextId::askRepetitions);
-  for (;;) {
-    flushOutput(d);
-    double value = 0.0;
-    const AnswerStatus status = readRealAnswer(d.reader, value);
-    if (status == AnswerStatus::kEnd) return false;
-    // Written so that NaN fails.
-    if (status == AnswerStatus::kNumber && value >= kMinRepetitions && value <= kMaxRepetitions) {
-      field = value;
-      return true;
-    }
-    say(d, TextId::retryRepetitions);
-  }
+  // Written so that NaN fails.
+  return ask(d, TextId::askRepetitions, TextId::retryRepetitions, field, readRealAnswer,
+             [](double v) { return v >= kMinRepetitions && v <= kMaxRepetitions; });
 }
 
 auto inRange(int32_t low, int32_t high) {
