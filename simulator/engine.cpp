@@ -101,7 +101,6 @@ SetOutcome runSet(const SimulationParameters& parameters, LevelTrace& trace) {
       const int32_t targetQuad = 4 * target;
       int32_t quad = 4 * level;
       int32_t i = 0;
-#pragma GCC unroll 4
       while (i < count) {
         const uint64_t m = wordPair(words + 2 * i) >> 11;  // the top 53 bits of y:x
         quad = quadAfterAttempt(quad, quadsSucceededBy(m));
