@@ -1,31 +1,36 @@
-// Per-output cost of the generator, with the vector and the plain refill, beside the standard
+// Per-output cost of the generator, with each refill path, beside the standard
 // library's Mersenne Twisters.
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <iterator>
 #include <random>
 #include <type_traits>
 
-#include "random/internal/refill.h"
+#include "random/refill_path.h"
 #include "random/sfmt.h"
 
 namespace enhance {
 namespace {
 
-// nextUint32 as built, but refilling with the plain 32-bit-word recursion.
-inline uint32_t nextUint32PlainRefill(RandomGenerator& g) {
-  if (g.index == kStateWords) [[unlikely]] {
-    internal::refillPlain(g.state);
-    g.index = 0;
+// Runs the benchmark with the refill path numbered state.range(0), named in the label, and
+// goes back to the fastest path afterwards; a path this CPU lacks is reported as skipped.
+class PathScope {
+ public:
+  explicit PathScope(benchmark::State& state) {
+    const RefillPath path = kAllRefillPaths[state.range(0)];
+    state.SetLabel(refillPathName(path));
+    available_ = forceRefillPath(path);
+    if (!available_) state.SkipWithError("refill path not available on this CPU");
   }
-  return g.state[g.index++];
-}
+  ~PathScope() { forceRefillPath(fastestRefillPath()); }
+  bool available() const { return available_; }
 
-inline double nextReal53PlainRefill(RandomGenerator& g) {
-  const uint32_t x = nextUint32PlainRefill(g);
-  const uint32_t y = nextUint32PlainRefill(g);
-  return static_cast<double>(static_cast<int64_t>((uint64_t{y} << 21) | (x >> 11))) * 0x1p-53;
-}
+ private:
+  bool available_;
+};
+
+constexpr int kRefillPaths = static_cast<int>(std::size(kAllRefillPaths));
 
 // Outputs are taken in batches and folded together, so that each generator keeps its position in
 // a register as it would in a caller's loop, and the table shows the cost of an output rather
@@ -54,18 +59,13 @@ void perOutput(benchmark::State& state, Next next) {
 }
 
 void BM_Sfmt_nextUint32(benchmark::State& state) {
+  const PathScope path(state);
+  if (!path.available()) return;
   RandomGenerator g{};
   seedWithInteger(g, 1234);
   perOutput(state, [&] { return nextUint32(g); });
 }
-BENCHMARK(BM_Sfmt_nextUint32);
-
-void BM_SfmtPlainRefill_nextUint32(benchmark::State& state) {
-  RandomGenerator g{};
-  seedWithInteger(g, 1234);
-  perOutput(state, [&] { return nextUint32PlainRefill(g); });
-}
-BENCHMARK(BM_SfmtPlainRefill_nextUint32);
+BENCHMARK(BM_Sfmt_nextUint32)->DenseRange(0, kRefillPaths - 1);
 
 void BM_Std_mt19937(benchmark::State& state) {
   std::mt19937 engine(1234);
@@ -74,18 +74,13 @@ void BM_Std_mt19937(benchmark::State& state) {
 BENCHMARK(BM_Std_mt19937);
 
 void BM_Sfmt_nextReal53(benchmark::State& state) {
+  const PathScope path(state);
+  if (!path.available()) return;
   RandomGenerator g{};
   seedWithInteger(g, 1234);
   perOutput(state, [&] { return nextReal53(g); });
 }
-BENCHMARK(BM_Sfmt_nextReal53);
-
-void BM_SfmtPlainRefill_nextReal53(benchmark::State& state) {
-  RandomGenerator g{};
-  seedWithInteger(g, 1234);
-  perOutput(state, [&] { return nextReal53PlainRefill(g); });
-}
-BENCHMARK(BM_SfmtPlainRefill_nextReal53);
+BENCHMARK(BM_Sfmt_nextReal53)->DenseRange(0, kRefillPaths - 1);
 
 void BM_Std_mt19937_64_uniformReal(benchmark::State& state) {
   std::mt19937_64 engine(1234);
@@ -95,25 +90,17 @@ void BM_Std_mt19937_64_uniformReal(benchmark::State& state) {
 BENCHMARK(BM_Std_mt19937_64_uniformReal);
 
 // One regeneration of the whole state (624 words).
-void BM_RefillSse2(benchmark::State& state) {
+void BM_Refill(benchmark::State& state) {
+  const PathScope path(state);
+  if (!path.available()) return;
   RandomGenerator g{};
   seedWithInteger(g, 1234);
   for (auto _ : state) {
     refillBlock(g);
-    benchmark::DoNotOptimize(g.state[0]);
+    benchmark::DoNotOptimize(g);
   }
 }
-BENCHMARK(BM_RefillSse2);
-
-void BM_RefillPlain(benchmark::State& state) {
-  RandomGenerator g{};
-  seedWithInteger(g, 1234);
-  for (auto _ : state) {
-    internal::refillPlain(g.state);
-    benchmark::DoNotOptimize(g.state[0]);
-  }
-}
-BENCHMARK(BM_RefillPlain);
+BENCHMARK(BM_Refill)->DenseRange(0, kRefillPaths - 1);
 
 }  // namespace
 }  // namespace enhance

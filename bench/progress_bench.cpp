@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "random/sfmt.h"
+#include "simulator/console_environment.h"
 #include "simulator/engine.h"
-#include "simulator/progress.h"
 
 namespace enhance {
 namespace {
@@ -17,18 +17,12 @@ constexpr SimulationParameters kLongSets{0, 16, 10000, 1000.0, 1, 1};
 
 void runPasses(benchmark::State& state, const ProgressDisplay* display) {
   const auto results = std::make_unique<PassResults>();
+  const auto g = std::make_unique<RandomGenerator>();
+  ConsoleEnvironment console(display);
   for (auto _ : state) {
     resetPassResults(*results);
-    seedWithInteger(theGenerator, 1234);
-    if (!display) {
-      runSimulation(kLongSets, *results);
-    } else {
-      PassProgress progress;
-      startProgress(progress, *display, kLongSets.repetitions, display->now());
-      const PassObserver observer = progressObserver(progress);
-      runSimulation(kLongSets, *results, &observer);
-      finishProgress(progress);
-    }
+    seedWithInteger(*g, 1234);
+    runSimulation(*g, kLongSets, *results, display ? &console : nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLongSets.repetitions));
@@ -42,7 +36,7 @@ BENCHMARK(BM_Pass_withoutProgress)->Unit(benchmark::kMillisecond);
 // The line goes to /dev/null, a few times a second, as it would to a terminal.
 void BM_Pass_withProgress(benchmark::State& state) {
   FILE* sink = std::fopen("/dev/null", "w");
-  const ProgressDisplay display{sink, TextEncoding::Utf8, steadyClockSeconds};
+  const ProgressDisplay display{sink, TextEncoding::Utf8};
   runPasses(state, &display);
   std::fclose(sink);
 }

@@ -9,7 +9,7 @@
 #include "random/sfmt.h"
 #include "simulator/consumption_tally.h"
 #include "simulator/engine.h"
-#include "simulator/success_table.h"
+#include "simulator/machine_rules.h"
 
 namespace enhance {
 namespace {
@@ -33,12 +33,13 @@ void reportPerAttempt(benchmark::State& state, int64_t attempts) {
 void trialLoop(benchmark::State& state, const Workload& w) {
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
-  seedWithInteger(theGenerator, 20261213);
+  const auto g = std::make_unique<RandomGenerator>();
+  seedWithInteger(*g, 20261213);
   int64_t attempts = 0;
   for (auto _ : state) {
     // runSimulation's loop, counting the attempts.
     for (int set = 0; set < w.sets; ++set) {
-      const SetOutcome outcome = runSet(w.parameters, results->trace);
+      const SetOutcome outcome = runSet(*g, w.parameters, results->trace);
       attempts += outcome.attempts;
       if (!outcome.reachedTarget) continue;
       results->successfulSets += 1.0;
@@ -52,7 +53,7 @@ void trialLoop(benchmark::State& state, const Workload& w) {
 }
 
 // What a C++ programmer would write instead: std::mt19937_64, uniform_real_distribution and a
-// switch on the outcome, with the same trace and tallies.
+// lookup in the rules table, with the same trace and tallies.
 void ordinaryLoop(benchmark::State& state, const Workload& w) {
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
@@ -68,22 +69,11 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
       bool hit = false;
       while (n < p.attemptsPerSet && !hit) {
         int level = levels[n];
-        const double u = uniform(engine);
-        if (level < kTableLevels && u < SuccessTable[level]) {
+        if (uniform(engine) < kLevelRules[level].successChance) {
           ++level;
           hit = level == p.targetLevel;
         } else {
-          switch (level) {
-            case 3:
-              break;
-            case 4:
-            case 5:
-            case 6:
-              --level;
-              break;
-            default:
-              level = 0;
-          }
+          level = kLevelRules[level].levelAfterFailure;
         }
         levels[++n] = level;
       }
@@ -101,19 +91,22 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
 // The limit: as many 53-bit draws as the trial loop takes, assembled the way it assembles
 // them (straight from the block, refilled as the generator does), with nothing else done.
 void drawsOnly(benchmark::State& state) {
-  seedWithInteger(theGenerator, 20261213);
-  RandomGenerator& g = theGenerator;
+  RandomGenerator g{};
+  seedWithInteger(g, 20261213);
   constexpr int kDrawsPerIteration = 200000;
   int64_t attempts = 0;
   uint64_t mix = 0;
   for (auto _ : state) {
     for (int left = kDrawsPerIteration; left > 0;) {
-      if (g.index >= kStateWords - 1) nextReal53(g);  // refill through the generator
-      const int draws = std::min(left, (kStateWords - g.index) / 2);
-      const uint32_t* words = g.state + g.index;
-      for (int i = 0; i < draws; ++i, words += 2)
-        mix ^= (uint64_t{words[1]} << 21) | (words[0] >> 11);
-      g.index += 2 * draws;
+      const BlockDraws block = blockDraws(g);
+      if (block.count == 0) {
+        mix ^= nextBits53(g);  // the refill, through the generator
+        --left;
+        continue;
+      }
+      const int draws = std::min(left, block.count);
+      for (int i = 0; i < draws; ++i) mix ^= drawBits53(block.words + 2 * i);
+      takeBlockDraws(g, draws);
       left -= draws;
     }
     attempts += kDrawsPerIteration;
@@ -124,12 +117,13 @@ void drawsOnly(benchmark::State& state) {
 
 // The same number of draws through nextReal53, one call each.
 void real53Calls(benchmark::State& state) {
-  seedWithInteger(theGenerator, 20261213);
+  RandomGenerator g{};
+  seedWithInteger(g, 20261213);
   constexpr int kDrawsPerIteration = 200000;
   int64_t attempts = 0;
   double sum = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kDrawsPerIteration; ++i) sum += nextReal53(theGenerator);
+    for (int i = 0; i < kDrawsPerIteration; ++i) sum += nextReal53(g);
     attempts += kDrawsPerIteration;
   }
   benchmark::DoNotOptimize(sum);

@@ -9,21 +9,15 @@
 
 namespace {
 
-using enhance::PassObserver;
-
-// A few sets reach the report and both tallies; a pass of 2^53 sets must not be run here.
-constexpr double kSetsPerPass = 4.0;
-
-uint32_t fixedSeed() {
-  return 20261213;
-}
-
-bool stopAfterAFewSets(void*, double setsDone) {
-  return setsDone < kSetsPerPass;
-}
-
-// A tick after every set (each set makes at least one attempt).
-const PassObserver kFewSets{stopAfterAFewSets, nullptr, 1};
+// A fixed seed, and a few sets a pass: enough to reach the report and both tallies, while a
+// pass of 2^53 sets must not be run here.
+class FewSets : public enhance::PassEnvironment {
+ public:
+  uint32_t seedForPass() override { return 20261213; }
+  // A call after every set (each set makes at least one attempt).
+  int64_t attemptsPerProgressCall() const override { return 1; }
+  bool passProgress(double setsDone) override { return setsDone < 4.0; }
+};
 
 void require(bool condition, const char* what) {
   if (condition) return;
@@ -60,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* out = open_memstream(&output, &outputSize);
   require(in && out, "cannot open the streams");
 
-  const int status =
-      enhance::runDialogue({in, out, fixedSeed, enhance::TextEncoding::Utf8, nullptr, &kFewSets});
+  FewSets environment;
+  const int status = enhance::runDialogue({in, out, enhance::TextEncoding::Utf8, environment});
   std::fclose(in);
   std::fclose(out);
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "random/internal/refill.h"
+#include "random/internal/refill_choice.h"
 
 namespace enhance {
 
@@ -98,14 +98,12 @@ void certifyPeriod(RandomGenerator& g) {
 }
 
 void refillBlock(RandomGenerator& g) {
-#if defined(ENHANCE_HAVE_SSE2_REFILL)
-  internal::refillSse2(g.state);
-#else
-  internal::refillPlain(g.state);
-#endif
+  internal::activeRefill(g.state);
 }
 
-void startNextBlock(RandomGenerator& g) {
+namespace internal {
+
+uint32_t firstWordOfNextBlock(RandomGenerator& g) {
   if (g.index == 0) {
     if (&g == &theGenerator) {
       seedWithInteger(g, 1);
@@ -115,7 +113,9 @@ void startNextBlock(RandomGenerator& g) {
     }
   }
   refillBlock(g);
-  g.index = 0;
+  g.index = 1;
+  return g.state[0];
 }
 
+}  // namespace internal
 }  // namespace enhance

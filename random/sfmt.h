@@ -40,38 +40,60 @@ void certifyPeriod(RandomGenerator& g);
 // Regenerates all 156 blocks in place.
 void refillBlock(RandomGenerator& g);
 
+namespace internal {
 // The rare case of nextUint32: seeds a record that was never seeded (theGenerator with 1, any
-// other from autoSeedCounter), then regenerates the block. The next word is then state[0].
-void startNextBlock(RandomGenerator& g);
+// other from autoSeedCounter), regenerates the block and hands out its first word.
+uint32_t firstWordOfNextBlock(RandomGenerator& g);
+}  // namespace internal
 
 inline uint32_t nextUint32(RandomGenerator& g) {
-  int32_t i = g.index;
-  // One unsigned compare covers both rare cases: 0 (never seeded; after a refill it is consumed
-  // at once) and 624 (block used up). Setting i here rather than rereading the record keeps the
-  // position in a register in callers' loops.
-  if (static_cast<uint32_t>(i - 1) >= kStateWords - 1) [[unlikely]] {
-    startNextBlock(g);
-    i = 0;
-  }
+  const int32_t i = g.index;
+  // One unsigned compare covers both rare cases: 0 (never seeded) and 624 (block used up).
+  if (static_cast<uint32_t>(i - 1) >= kStateWords - 1) [[unlikely]]
+    return internal::firstWordOfNextBlock(g);
   g.index = i + 1;
   return g.state[i];
 }
 
-// A multiple of 2^-53 in [0, 1 - 2^-53]: the top 53 bits of (y << 32 | x), x drawn first.
-inline double nextReal53(RandomGenerator& g) {
-  uint32_t x;
-  uint32_t y;
+// The 53 bits of a draw made of two successive words, x first: the top 53 bits of (y << 32 | x).
+inline uint64_t drawBits53(const uint32_t* xy) {
+  return ((uint64_t{xy[1]} << 32) | xy[0]) >> 11;
+}
+
+// The next draw as a whole number m below 2^53; nextReal53 is m * 2^-53.
+inline uint64_t nextBits53(RandomGenerator& g) {
   if (static_cast<uint32_t>(g.index - 1) < kStateWords - 2) [[likely]] {  // both in this block
-    x = g.state[g.index];
-    y = g.state[g.index + 1];
+    const uint64_t m = drawBits53(g.state + g.index);
     g.index += 2;
-  } else {
-    x = nextUint32(g);
-    y = nextUint32(g);
+    return m;
   }
+  const uint32_t xy[2] = {nextUint32(g), nextUint32(g)};
+  return drawBits53(xy);
+}
+
+// A multiple of 2^-53 in [0, 1 - 2^-53].
+inline double nextReal53(RandomGenerator& g) {
   // Below 2^53, so the signed conversion (one instruction) is exact.
-  const int64_t bits = static_cast<int64_t>((uint64_t{y} << 21) | (x >> 11));
-  return static_cast<double>(bits) * 0x1p-53;
+  return static_cast<double>(static_cast<int64_t>(nextBits53(g))) * 0x1p-53;
+}
+
+// The whole draws the current block still holds, for loops that take many at once: draw i is
+// drawBits53(words + 2 * i), the same as the next calls of nextBits53 would give. Empty when the
+// next draw needs a first seeding or a refill, or straddles two blocks: take that one with
+// nextBits53, then ask again.
+struct BlockDraws {
+  const uint32_t* words;
+  int32_t count;
+};
+
+inline BlockDraws blockDraws(const RandomGenerator& g) {
+  if (g.index == 0) return {g.state, 0};  // never seeded
+  return {g.state + g.index, (kStateWords - g.index) / 2};
+}
+
+// Marks the first `used` draws of blockDraws(g) as taken.
+inline void takeBlockDraws(RandomGenerator& g, int32_t used) {
+  g.index += 2 * used;
 }
 
 }  // namespace enhance

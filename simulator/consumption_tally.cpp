@@ -5,8 +5,6 @@
 namespace enhance {
 namespace {
 
-constexpr int32_t kDestructiveLevel = 10;  // failures from here cost the piece
-
 void resetTally(ConsumptionTally& tally, int32_t maxValue) {
   tally.maxValue = maxValue;
   tally.minValue = kEmptyTallyMinimum;
@@ -26,16 +24,17 @@ void resetEquipmentTally(ConsumptionTally& tally) {
 int32_t cokeForSet(const LevelTrace& trace, int32_t n) {
   int32_t coke = 0;
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t level = trace.levels[k];
-    coke += level + (level >= kDestructiveLevel ? 2 : 1);
+    coke += kLevelRules[trace.levels[k]].cokePerAttempt;
   }
   return coke;
 }
 
 int32_t equipmentForSet(const LevelTrace& trace, int32_t n) {
   int32_t pieces = 1;
+  // A failure is an attempt after which the level did not go up.
   for (int32_t k = 0; k < n; ++k)
-    pieces += (trace.levels[k] >= kDestructiveLevel && trace.levels[k + 1] == 0);
+    pieces +=
+        kLevelRules[trace.levels[k]].failureLosesPiece && trace.levels[k + 1] <= trace.levels[k];
   return pieces;
 }
 

@@ -3,20 +3,23 @@
 
 #include <cstdint>
 
+#include "simulator/machine_rules.h"
 #include "simulator/parameters.h"
-#include "simulator/success_table.h"
 
 namespace enhance {
 
 inline constexpr int32_t kTraceCapacity = 32767;
+
+static_assert(kTraceCapacity > kMaxAttemptsPerSet, "a trace holds the start and every attempt");
 
 // Entry 0 is the start level; entry k the level after attempt k.
 struct LevelTrace {
   int32_t levels[kTraceCapacity];
 };
 
-// The costliest set: every attempt at the top level's price of (level + 2) coke.
-inline constexpr int32_t kMaxValuePerSet = kMaxAttemptsPerSet * (kTopLevel + 2);
+// The costliest set: every attempt at the highest price. Pieces are fewer: one per attempt.
+inline constexpr int32_t kMaxValuePerSet = kMaxAttemptsPerSet * largestCokePerAttempt();
+static_assert(kMaxValuePerSet >= kMaxAttemptsPerSet + 1, "the tallies also count pieces");
 inline constexpr int32_t kTallyCapacity = kMaxValuePerSet + 1;
 
 // Printed as the minimum of a pass with no successful set.
@@ -33,10 +36,10 @@ struct ConsumptionTally {
 void resetCokeTally(ConsumptionTally& tally);
 void resetEquipmentTally(ConsumptionTally& tally);
 
-// Coke used by a set of n attempts: level + 1 per attempt below +10, level + 2 from +10.
+// Coke used by a set of n attempts: each attempt's price at the level it was made at.
 int32_t cokeForSet(const LevelTrace& trace, int32_t n);
 
-// Pieces used by a set: the first, plus one per failure from +10 or above.
+// Pieces used by a set: the first, plus one per failure that loses the piece.
 int32_t equipmentForSet(const LevelTrace& trace, int32_t n);
 
 inline void addToTally(ConsumptionTally& tally, int32_t value) {

@@ -1,12 +1,22 @@
 #include "simulator/dialogue.h"
 
 #include <cstdarg>
-#include <ctime>
+#include <memory>
 
 #include "random/sfmt.h"
+#include "simulator/answer_reader.h"
+#include "simulator/engine.h"
+#include "simulator/parameters.h"
 
 namespace enhance {
 namespace {
+
+struct Dialogue {
+  const DialogueIo& io;
+  AnswerReader reader;
+};
+
+enum class ContinueChoice { kStop = 0, kSameValues = 1, kNewValues = 2 };
 
 void say(Dialogue& d, TextId id, ...) {
   va_list args;
@@ -61,24 +71,7 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
   say(d, expected, expectedValue(tally, successfulSets));
 }
 
-void runPass(Dialogue& d, const SimulationParameters& parameters, PassResults& results) {
-  if (d.io.observer || !d.io.progress) {
-    runSimulation(parameters, results, d.io.observer);
-    return;
-  }
-  PassProgress progress;
-  startProgress(progress, *d.io.progress, parameters.repetitions, d.io.progress->now());
-  const PassObserver observer = progressObserver(progress);
-  runSimulation(parameters, results, &observer);
-  finishProgress(progress);
-}
-
-}  // namespace
-
-uint32_t clockSeed() {
-  return static_cast<uint32_t>(std::time(nullptr));
-}
-
+// false when the input ended before all six values were accepted.
 bool askParameters(Dialogue& d, SimulationParameters& p) {
   return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,
                     inRange(kMinInitialLevel, kMaxInitialLevel)) &&
@@ -105,6 +98,7 @@ void printReport(Dialogue& d, const SimulationParameters& p, const PassResults& 
                TextId::equipmentMin, TextId::equipmentExpected);
 }
 
+// kStop also when the input has ended.
 ContinueChoice askContinue(Dialogue& d) {
   int32_t choice = 0;
   if (!askInteger(d, TextId::askContinue, TextId::retryContinue, choice, inRange(0, 2)))
@@ -112,29 +106,29 @@ ContinueChoice askContinue(Dialogue& d) {
   return static_cast<ContinueChoice>(choice);
 }
 
+}  // namespace
+
 int runDialogue(const DialogueIo& io) {
-  // A few megabytes, too large for the stack. Static rather than allocated per call: a process
-  // that runs many dialogues (the tests, the fuzzer) reuses the same pages instead of faulting
-  // in fresh ones every time. One dialogue at a time, as with theGenerator.
-  static Dialogue d;
-  static PassResults results;
-  d.io = io;
-  initAnswerReader(d.reader, io.in);
+  // The reader holds one answer of up to 4 KB, the results a few megabytes: both on the heap,
+  // once per run.
+  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}});
+  const auto results = std::make_unique<PassResults>();
+  initAnswerReader(d->reader, io.in);
 
   SimulationParameters parameters{};
-  say(d, TextId::banner);
+  say(*d, TextId::banner);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
-    resetPassResults(results);
-    seedWithInteger(theGenerator, io.seedForPass());
-    if (mode == ContinueChoice::kNewValues && !askParameters(d, parameters)) break;
-    say(d, TextId::announcement);
-    flushOutput(d);
-    runPass(d, parameters, results);
-    printReport(d, parameters, results);
-    mode = askContinue(d);
+    resetPassResults(*results);
+    seedWithInteger(theGenerator, io.environment.seedForPass());
+    if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
+    say(*d, TextId::announcement);
+    flushOutput(*d);
+    runSimulation(theGenerator, parameters, *results, &io.environment);
+    printReport(*d, parameters, *results);
+    mode = askContinue(*d);
   }
-  flushOutput(d);
+  flushOutput(*d);
   return 0;
 }
 

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "random/sfmt.h"
 #include "simulator/consumption_tally.h"
 #include "simulator/parameters.h"
+#include "simulator/pass_environment.h"
 
 namespace enhance {
 
@@ -18,9 +20,8 @@ struct PassResults {
 
 void resetPassResults(PassResults& results);
 
-// One attempt from `level` with one draw of theGenerator; returns the next level. An attempt
-// at +16 (no entry in the table) draws like any other and always fails.
-int32_t applyAttempt(int32_t level);
+// One attempt from `level` with one draw of g; returns the next level.
+int32_t applyAttempt(RandomGenerator& g, int32_t level);
 
 struct SetOutcome {
   bool reachedTarget;
@@ -28,20 +29,11 @@ struct SetOutcome {
 };
 
 // Runs one set into `trace`. Only a successful attempt that lands on the target counts.
-SetOutcome runSet(const SimulationParameters& parameters, LevelTrace& trace);
+SetOutcome runSet(RandomGenerator& g, const SimulationParameters& parameters, LevelTrace& trace);
 
-// Watches a long pass from outside the hot loop: called between sets, about every
-// `attemptsPerTick` attempts, with the number of sets done so far. Returning false ends the
-// pass early (the report then covers the sets run).
-struct PassObserver {
-  bool (*onTick)(void* context, double setsDone);
-  void* context;
-  int64_t attemptsPerTick;
-};
-
-// Runs every set of a pass (floor(repetitions) of them) and tallies the successful ones
-// as the parameters ask. `observer` may be null.
-void runSimulation(const SimulationParameters& parameters, PassResults& results,
-                   const PassObserver* observer = nullptr);
+// Runs every set of a pass (floor(repetitions) of them) and tallies the successful ones as the
+// parameters ask. `environment`, if given, hears of the pass's progress and may end it early.
+void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, PassResults& results,
+                   PassEnvironment* environment = nullptr);
 
 }  // namespace enhance

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "simulator/console_environment.h"
 #include "simulator/dialogue.h"
 #include "simulator/terminal.h"
 
@@ -7,7 +8,7 @@ int main() {
   using namespace enhance;
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
-  const ProgressDisplay progress{stderr, encodingFor(stderr), steadyClockSeconds};
-  return runDialogue({stdin, stdout, clockSeed, encodingFor(stdout),
-                      isTerminal(stderr) ? &progress : nullptr, nullptr});
+  const ProgressDisplay progress{stderr, encodingFor(stderr)};
+  ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
+  return runDialogue({stdin, stdout, encodingFor(stdout), environment});
 }

@@ -22,18 +22,11 @@ void showLine(PassProgress& p, double setsDone, double now) {
   p.lineShown = true;
 }
 
-bool onProgressTick(void* context, double setsDone) {
-  auto& progress = *static_cast<PassProgress*>(context);
-  updateProgress(progress, setsDone, progress.display->now());
-  return true;
-}
-
 }  // namespace
 
-void startProgress(PassProgress& p, const ProgressDisplay& display, double repetitions,
-                   double now) {
+void startProgress(PassProgress& p, const ProgressDisplay& display, double setsToRun, double now) {
   p.display = &display;
-  p.totalSets = std::floor(repetitions);
+  p.totalSets = setsToRun;
   p.startTime = now;
   p.nextLineTime = now + kProgressDelaySeconds;
   p.lineShown = false;
@@ -50,10 +43,6 @@ void finishProgress(PassProgress& p) {
   std::fputs("\r\033[K", p.display->out);
   std::fflush(p.display->out);
   p.lineShown = false;
-}
-
-PassObserver progressObserver(PassProgress& progress) {
-  return {onProgressTick, &progress, kAttemptsPerProgressTick};
 }
 
 void formatTimeLeft(double seconds, char* buffer, size_t size) {

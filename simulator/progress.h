@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "simulator/engine.h"
 #include "simulator/texts.h"
 
 namespace enhance {
@@ -15,15 +14,11 @@ namespace enhance {
 struct ProgressDisplay {
   FILE* out;
   TextEncoding encoding;
-  double (*now)();  // seconds on a clock that never goes back
 };
 
 // Short passes show nothing; long ones refresh a few times a second.
 inline constexpr double kProgressDelaySeconds = 1.0;
 inline constexpr double kProgressIntervalSeconds = 0.25;
-// About a millisecond or a few of work: the clock is read rarely enough not to show in the
-// pass's speed, and often enough for the interval above.
-inline constexpr int64_t kAttemptsPerProgressTick = INT64_C(1) << 20;
 
 // One pass's progress, from startProgress to finishProgress.
 struct PassProgress {
@@ -34,15 +29,13 @@ struct PassProgress {
   bool lineShown;
 };
 
-void startProgress(PassProgress& progress, const ProgressDisplay& display, double repetitions,
+// Times are seconds on a clock that never goes back.
+void startProgress(PassProgress& progress, const ProgressDisplay& display, double setsToRun,
                    double now);
 // Shows the line when it is due at time `now`.
 void updateProgress(PassProgress& progress, double setsDone, double now);
 // Erases the line, if one was shown.
 void finishProgress(PassProgress& progress);
-
-// An observer for runSimulation that updates `progress` with the display's clock.
-PassObserver progressObserver(PassProgress& progress);
 
 // Time left as "m:ss" below an hour, "h:mm:ss" above, rounded to the second.
 void formatTimeLeft(double seconds, char* buffer, size_t size);

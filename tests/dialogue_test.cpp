@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/console_environment.h"
 #include "support/memory_stream.h"
 #include "support/transcript.h"
 
@@ -16,29 +17,34 @@ namespace {
 using testing::InputStream;
 using testing::OutputStream;
 
-// Seeds handed to successive passes, and how much output each pass had seen when seeded.
-std::vector<uint32_t> gSeeds;
-size_t gNextSeed;
-OutputStream* gOutput;
-std::vector<size_t> gOutputAtSeeding;
+// Hands the given seeds to successive passes (round and round), and notes how much output
+// each pass had seen when it was seeded.
+class ScriptedSeeds : public PassEnvironment {
+ public:
+  ScriptedSeeds(std::vector<uint32_t> seeds, OutputStream& out)
+      : seeds_(std::move(seeds)), out_(out) {}
+  uint32_t seedForPass() override {
+    outputAtSeeding.push_back(out_.contents().size());
+    return seeds_[(outputAtSeeding.size() - 1) % seeds_.size()];
+  }
+  std::vector<size_t> outputAtSeeding;
 
-uint32_t scriptedSeed() {
-  gOutputAtSeeding.push_back(gOutput->contents().size());
-  const uint32_t seed = gSeeds[gNextSeed % gSeeds.size()];
-  ++gNextSeed;
-  return seed;
-}
+ private:
+  std::vector<uint32_t> seeds_;
+  OutputStream& out_;
+};
 
-std::string converse(const std::string& input, std::vector<uint32_t> seeds) {
+struct Conversation {
+  std::string transcript;
+  std::vector<size_t> outputAtSeeding;
+};
+
+Conversation converse(const std::string& input, std::vector<uint32_t> seeds) {
   InputStream in(input);
   OutputStream out;
-  gSeeds = std::move(seeds);
-  gNextSeed = 0;
-  gOutput = &out;
-  gOutputAtSeeding.clear();
-  EXPECT_EQ(runDialogue({in.get(), out.get(), scriptedSeed, TextEncoding::Utf8, nullptr, nullptr}),
-            0);
-  return out.contents();
+  ScriptedSeeds environment(std::move(seeds), out);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, environment}), 0);
+  return {out.contents(), environment.outputAtSeeding};
 }
 
 // The report from its heading to the continuation question.
@@ -91,19 +97,19 @@ TEST(Dialogue, GoldenReportsForFixedSeeds) {
        "最大使用装備数：142個\n最小使用装備数：1個\n使用装備数期待値：44.4848個\n\n"},
   };
   for (const Case& c : cases) {
-    const std::string transcript = converse(c.answers, {c.seed});
+    const std::string transcript = converse(c.answers, {c.seed}).transcript;
     EXPECT_EQ(reportOf(transcript), std::string("★☆Result☆★\n\n") + c.report) << c.answers;
   }
 }
 
 TEST(Dialogue, EachPassIsSeededBeforeItsPrompts) {
-  const std::string transcript = converse("0 12 100 300 1 1 1 2 0 12 100 300 1 1 0", {7, 8, 7});
-  ASSERT_EQ(gOutputAtSeeding.size(), 3u);
+  const auto [transcript, outputAtSeeding] =
+      converse("0 12 100 300 1 1 1 2 0 12 100 300 1 1 0", {7, 8, 7});
+  ASSERT_EQ(outputAtSeeding.size(), 3u);
   // Pass 1 is seeded after the banner and before the first prompt; pass 3 before its prompts.
-  EXPECT_EQ(gOutputAtSeeding[0], testing::kBanner.size());
+  EXPECT_EQ(outputAtSeeding[0], testing::kBanner.size());
   EXPECT_EQ(
-      transcript.compare(gOutputAtSeeding[2], testing::kAskInitial.size(), testing::kAskInitial),
-      0);
+      transcript.compare(outputAtSeeding[2], testing::kAskInitial.size(), testing::kAskInitial), 0);
   const size_t first = transcript.find("★☆Result☆★");
   const size_t second = transcript.find("★☆Result☆★", first + 1);
   const size_t third = transcript.find("★☆Result☆★", second + 1);
@@ -113,22 +119,27 @@ TEST(Dialogue, EachPassIsSeededBeforeItsPrompts) {
   EXPECT_EQ(reportOf(transcript, first), reportOf(transcript, third));
 }
 
-// Each reading of the clock is 0.6 s after the last: a line at every tick from the second on.
-double gFakeTime;
-double fakeClock() {
-  return gFakeTime += 0.6;
-}
-uint32_t seedOne() {
-  return 1;
-}
+// The console's environment with seed 1 and a clock that moves 0.6 s at each reading: a line at
+// every progress call from the second on.
+class FastClockConsole : public ConsoleEnvironment {
+ public:
+  using ConsoleEnvironment::ConsoleEnvironment;
+  uint32_t seedForPass() override { return 1; }
+
+ protected:
+  double now() override { return time_ += 0.6; }
+
+ private:
+  double time_ = 0.0;
+};
 
 TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   // 0 -> +3 in 3 attempts: two million sets make several ticks of the progress observer.
   InputStream in("0 3 3 2000000 0 0 0");
   OutputStream out;
-  gFakeTime = 0.0;
-  const ProgressDisplay progress{out.get(), TextEncoding::Utf8, fakeClock};
-  EXPECT_EQ(runDialogue({in.get(), out.get(), seedOne, TextEncoding::Utf8, &progress, nullptr}), 0);
+  const ProgressDisplay progress{out.get(), TextEncoding::Utf8};
+  FastClockConsole environment(&progress);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, environment}), 0);
   const std::string transcript = out.contents();
 
   using namespace testing;

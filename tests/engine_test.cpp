@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "random/sfmt.h"
-#include "simulator/attempt_odds.h"
-#include "simulator/success_table.h"
-#include "support/scripted_draws.h"
+#include "random/testing/scripted_draws.h"
+#include "random/testing/scripted_words.h"
+#include "simulator/machine_rules.h"
+#include "simulator/trial_loop_tables.h"
 
 namespace enhance {
 namespace {
@@ -24,18 +25,26 @@ SimulationParameters params(int32_t initial, int32_t target, int32_t attempts, d
   return {initial, target, attempts, sets, 0, 0};
 }
 
+std::unique_ptr<RandomGenerator> seeded(uint32_t seed) {
+  auto g = std::make_unique<RandomGenerator>();
+  seedWithInteger(*g, seed);
+  return g;
+}
+
 TEST(Engine, AttemptSucceedsExactlyBelowTheTableValue) {
+  auto g = seeded(1);
   for (int level = 0; level < kTableLevels; ++level) {
-    scriptDraws(theGenerator, {justBelow(SuccessTable[level])});
-    EXPECT_EQ(applyAttempt(level), level + 1) << "level " << level;
+    scriptDraws(*g, {justBelow(SuccessTable[level])});
+    EXPECT_EQ(applyAttempt(*g, level), level + 1) << "level " << level;
     if (SuccessTable[level] < 1.0) {
-      scriptDraws(theGenerator, {firstFailingDraw(SuccessTable[level])});
-      EXPECT_LE(applyAttempt(level), level) << "level " << level;
+      scriptDraws(*g, {firstFailingDraw(SuccessTable[level])});
+      EXPECT_LE(applyAttempt(*g, level), level) << "level " << level;
     }
   }
 }
 
 TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
+  auto g = seeded(11);
   std::vector<uint64_t> draws = {0, 1, (uint64_t{1} << 53) - 1};
   for (int level = 0; level < kTableLevels; ++level) {
     const uint64_t edge = static_cast<uint64_t>(firstFailingDraw(SuccessTable[level]) * 0x1p53);
@@ -45,20 +54,20 @@ TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
     draws.push_back(range << kDrawRangeShift);
     draws.push_back((range << kDrawRangeShift) - 1);
   }
-  seedWithInteger(theGenerator, 11);
-  for (int i = 0; i < 100000; ++i)
-    draws.push_back(static_cast<uint64_t>(nextReal53(theGenerator) * 0x1p53));
+  for (int i = 0; i < 100000; ++i) draws.push_back(static_cast<uint64_t>(nextReal53(*g) * 0x1p53));
   for (uint64_t m : draws) {
     if (m >= (uint64_t{1} << 53)) continue;
     const double u = static_cast<double>(m) * 0x1p-53;
     for (int level = 0; level <= kTopLevel; ++level) {
       const bool tableSays = level < kTableLevels && u < SuccessTable[level];
-      ASSERT_EQ(4 * level < quadsSucceededBy(m), tableSays) << "draw " << m << ", level " << level;
+      ASSERT_EQ(4 * level < fourfoldLevelsSucceededBy(m), tableSays)
+          << "draw " << m << ", level " << level;
     }
   }
 }
 
 TEST(Engine, FailureRules) {
+  auto g = seeded(1);
   struct Case {
     int32_t level;
     int32_t after;
@@ -66,52 +75,56 @@ TEST(Engine, FailureRules) {
   const Case cases[] = {{3, 3}, {4, 3},  {5, 4},  {6, 5},  {7, 0}, {8, 0},
                         {9, 0}, {10, 0}, {12, 0}, {15, 0}, {16, 0}};
   for (const Case& c : cases) {
-    scriptDraws(theGenerator, {kAlmostOne});
-    EXPECT_EQ(applyAttempt(c.level), c.after) << "level " << c.level;
-    EXPECT_EQ(drawsTaken(theGenerator), 1);
+    scriptDraws(*g, {kAlmostOne});
+    EXPECT_EQ(applyAttempt(*g, c.level), c.after) << "level " << c.level;
+    EXPECT_EQ(drawsTaken(*g), 1);
   }
 }
 
 TEST(Engine, AttemptAtTopLevelDrawsOnceAndAlwaysFails) {
-  scriptDraws(theGenerator, {0.0, 0.5});
-  EXPECT_EQ(applyAttempt(kTopLevel), 0);
-  EXPECT_EQ(drawsTaken(theGenerator), 1);
+  auto g = seeded(1);
+  scriptDraws(*g, {0.0, 0.5});
+  EXPECT_EQ(applyAttempt(*g, kTopLevel), 0);
+  EXPECT_EQ(drawsTaken(*g), 1);
 }
 
 TEST(Engine, CertainLevelsStillTakeOneDrawEach) {
-  scriptDraws(theGenerator, {kAlmostOne, kAlmostOne, kAlmostOne, 0.0});
+  auto g = seeded(1);
+  scriptDraws(*g, {kAlmostOne, kAlmostOne, kAlmostOne, 0.0});
   auto trace = std::make_unique<LevelTrace>();
-  const SetOutcome outcome = runSet(params(0, 3, 10, 1), *trace);
+  const SetOutcome outcome = runSet(*g, params(0, 3, 10, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 3);
-  EXPECT_EQ(drawsTaken(theGenerator), 3);
+  EXPECT_EQ(drawsTaken(*g), 3);
   EXPECT_EQ(trace->levels[0], 0);
   EXPECT_EQ(trace->levels[3], 3);
 }
 
 TEST(Engine, OnlyASuccessLandingOnTheTargetCounts) {
+  auto g = seeded(1);
   auto trace = std::make_unique<LevelTrace>();
   // Start at the target 5: success to 6, fail to 5 (a failure onto the target does not count),
   // fail to 4, then succeed onto 5.
-  scriptDraws(theGenerator, {0.0, kAlmostOne, kAlmostOne, 0.0});
-  SetOutcome outcome = runSet(params(5, 5, 10, 1), *trace);
+  scriptDraws(*g, {0.0, kAlmostOne, kAlmostOne, 0.0});
+  SetOutcome outcome = runSet(*g, params(5, 5, 10, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 4);
   const int32_t expected[] = {5, 6, 5, 4, 5};
   for (int k = 0; k <= 4; ++k) EXPECT_EQ(trace->levels[k], expected[k]) << "entry " << k;
 
   // Without enough attempts the same stream fails the set.
-  scriptDraws(theGenerator, {0.0, kAlmostOne, kAlmostOne, 0.0});
-  outcome = runSet(params(5, 5, 3, 1), *trace);
+  scriptDraws(*g, {0.0, kAlmostOne, kAlmostOne, 0.0});
+  outcome = runSet(*g, params(5, 5, 3, 1), *trace);
   EXPECT_FALSE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 3);
 }
 
 TEST(Engine, StartAboveTargetCanReachTheTopLevelAndLoseThePiece) {
+  auto g = seeded(1);
   auto trace = std::make_unique<LevelTrace>();
   // 15 -> 16 -> (certain failure) 0 -> 1
-  scriptDraws(theGenerator, {0.0, 0.0, 0.0});
-  const SetOutcome outcome = runSet(params(15, 1, 3, 1), *trace);
+  scriptDraws(*g, {0.0, 0.0, 0.0});
+  const SetOutcome outcome = runSet(*g, params(15, 1, 3, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(trace->levels[1], 16);
   EXPECT_EQ(trace->levels[2], 0);
@@ -119,27 +132,28 @@ TEST(Engine, StartAboveTargetCanReachTheTopLevelAndLoseThePiece) {
 }
 
 TEST(Engine, FractionalRepetitionsRunTheWholeSetsBelow) {
+  auto g = seeded(99);
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
-  seedWithInteger(theGenerator, 99);
-  runSimulation(params(0, 3, 5, 2.5), *results);
+  runSimulation(*g, params(0, 3, 5, 2.5), *results);
   EXPECT_EQ(results->successfulSets, 2.0);
-  EXPECT_EQ(theGenerator.index, 12);  // 2 sets x 3 attempts x 2 words
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), kStateWords - 12);  // 2 sets x 3 attempts x 2 words
 
   resetPassResults(*results);
-  runSimulation(params(0, 3, 5, 1.0), *results);
+  runSimulation(*g, params(0, 3, 5, 1.0), *results);
   EXPECT_EQ(results->successfulSets, 1.0);
 }
 
 TEST(Engine, TooFewAttemptsNeverSucceed) {
+  auto g = seeded(7);
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
-  seedWithInteger(theGenerator, 7);
-  runSimulation(params(0, 12, 11, 2000), *results);
+  runSimulation(*g, params(0, 12, 11, 2000), *results);
   EXPECT_EQ(results->successfulSets, 0.0);
 }
 
 TEST(Engine, SameSeedSameResults) {
+  std::unique_ptr<RandomGenerator> g;
   auto first = std::make_unique<PassResults>();
   auto second = std::make_unique<PassResults>();
   SimulationParameters p = params(0, 12, 200, 3000);
@@ -147,8 +161,8 @@ TEST(Engine, SameSeedSameResults) {
   p.countEquipment = 1;
   for (PassResults* r : {first.get(), second.get()}) {
     resetPassResults(*r);
-    seedWithInteger(theGenerator, 1700000000u);
-    runSimulation(p, *r);
+    g = seeded(1700000000u);
+    runSimulation(*g, p, *r);
   }
   EXPECT_GT(first->successfulSets, 0.0);
   EXPECT_EQ(first->successfulSets, second->successfulSets);
@@ -157,22 +171,25 @@ TEST(Engine, SameSeedSameResults) {
             expectedValue(second->coke, second->successfulSets));
 }
 
-TEST(Engine, ObserverSeesProgressAndCanStopThePass) {
-  struct Log {
-    std::vector<double> ticks;
-  } log;
-  const PassObserver observer{[](void* context, double setsDone) {
-                                auto* l = static_cast<Log*>(context);
-                                l->ticks.push_back(setsDone);
-                                return setsDone < 40.0;
-                              },
-                              &log, 30};
+TEST(Engine, EnvironmentHearsOfProgressAndCanStopThePass) {
+  class Recorder : public PassEnvironment {
+   public:
+    uint32_t seedForPass() override { return 0; }
+    int64_t attemptsPerProgressCall() const override { return 30; }
+    void passStarted(double setsToRun) override { events.push_back(-setsToRun); }
+    bool passProgress(double setsDone) override {
+      events.push_back(setsDone);
+      return setsDone < 40.0;
+    }
+    void passFinished() override { events.push_back(0.0); }
+    std::vector<double> events;
+  } recorder;
+  auto g = seeded(3);
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
-  seedWithInteger(theGenerator, 3);
-  // 0 -> 3 takes 3 attempts a set: a tick every 10 sets, and the pass stops at set 40.
-  runSimulation(params(0, 3, 10, 1e15), *results, &observer);
-  EXPECT_EQ(log.ticks, (std::vector<double>{10, 20, 30, 40}));
+  // 0 -> 3 takes 3 attempts a set: a call every 10 sets, and the pass stops at set 40.
+  runSimulation(*g, params(0, 3, 10, 1e15 + 0.5), *results, &recorder);
+  EXPECT_EQ(recorder.events, (std::vector<double>{-1e15, 10, 20, 30, 40, 0}));
   EXPECT_EQ(results->successfulSets, 40.0);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/answer_reader.h"
 #include "simulator/dialogue.h"
 #include "support/cp932.h"
 #include "support/memory_stream.h"
@@ -17,16 +18,35 @@
 namespace enhance::testing {
 namespace {
 
-uint32_t fixedSeed() {
-  return 606;
-}
+// Seed 606 for every pass; with a set limit, every set is followed by a progress call and the
+// pass stops after that many sets.
+class FixedSeed : public PassEnvironment {
+ public:
+  explicit FixedSeed(double setLimit = 0) : setLimit_(setLimit) {}
+  uint32_t seedForPass() override { return 606; }
+  int64_t attemptsPerProgressCall() const override {
+    return setLimit_ > 0 ? 1 : kAttemptsPerProgressCall;
+  }
+  bool passProgress(double setsDone) override {
+    progressCalls.push_back(setsDone);
+    return setLimit_ == 0 || setsDone < setLimit_;
+  }
+  std::vector<double> progressCalls;
 
-std::string converse(const std::string& input, const PassObserver* observer = nullptr) {
+ private:
+  double setLimit_;
+};
+
+std::string converse(const std::string& input, PassEnvironment& environment) {
   InputStream in(input);
   OutputStream out;
-  EXPECT_EQ(runDialogue({in.get(), out.get(), fixedSeed, TextEncoding::Utf8, nullptr, observer}),
-            0);
+  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, environment}), 0);
   return out.contents();
+}
+
+std::string converse(const std::string& input) {
+  FixedSeed environment;
+  return converse(input, environment);
 }
 
 // The number printed after the next `label` from `at`; moves `at` past it.
@@ -87,7 +107,7 @@ TEST(Extremes, StartAtOrAboveTheTargetWithAllAttempts) {
   EXPECT_EQ(transcript.find("★☆Result☆★", at), std::string::npos) << "more than " << passes;
 }
 
-TEST(Extremes, HugeAndFractionalSetCountsEndWhenTheObserverSaysSo) {
+TEST(Extremes, HugeAndFractionalSetCountsEndWhenTheEnvironmentSaysSo) {
   struct Case {
     const char* answers;
     const char* printed;  // "%.0lf": a half rounds to even
@@ -98,20 +118,15 @@ TEST(Extremes, HugeAndFractionalSetCountsEndWhenTheObserverSaysSo) {
       {"1e15", "1000000000000000", 5, "0.0000"},
       {"9007199254740992 9007199254740991", "9007199254740991", 5, "0.0000"},  // 2^53 refused
       {"4503599627370495.5", "4503599627370496", 5, "0.0000"},
-      {"1.5", "2", 1, "66.6667"},  // one set, before the observer would stop it
+      {"1.5", "2", 1, "66.6667"},  // one set, before the environment would stop it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    std::vector<double> ticks;
-    const PassObserver stopAtFive{[](void* context, double setsDone) {
-                                    static_cast<std::vector<double>*>(context)->push_back(setsDone);
-                                    return setsDone < 5;
-                                  },
-                                  &ticks, 1};
+    FixedSeed stopAtFive(5);
     const std::string transcript =
-        converse(std::string("0 3 3 ") + c.answers + " 1 1 0", &stopAtFive);
+        converse(std::string("0 3 3 ") + c.answers + " 1 1 0", stopAtFive);
 
-    EXPECT_EQ(ticks.size(), c.setsRun);
+    EXPECT_EQ(stopAtFive.progressCalls.size(), c.setsRun);
     const std::string refusal =
         std::string(c.answers).find(' ') != std::string::npos ? kRetryRepetitions : "";
     const std::string sets = std::to_string(static_cast<int>(c.setsRun));

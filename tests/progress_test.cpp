@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "simulator/console_environment.h"
 #include "support/cp932.h"
 #include "support/memory_stream.h"
 
@@ -13,15 +14,11 @@ namespace {
 
 using testing::OutputStream;
 
-double neverCalled() {
-  return -1.0;
-}
-
 TEST(Progress, ShownAfterADelayThenAFewTimesASecondThenErased) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8, neverCalled};
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
   PassProgress progress;
-  startProgress(progress, display, 1000.9, 100.0);  // 1000 sets are run
+  startProgress(progress, display, 1000, 100.0);
   updateProgress(progress, 10, 100.5);
   EXPECT_EQ(out.contents(), "");
   updateProgress(progress, 250, 101.0);
@@ -38,7 +35,7 @@ TEST(Progress, ShownAfterADelayThenAFewTimesASecondThenErased) {
 
 TEST(Progress, ShortPassLeavesNothing) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8, neverCalled};
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
   PassProgress progress;
   startProgress(progress, display, 1e6, 0.0);
   updateProgress(progress, 5e5, 0.9);
@@ -48,7 +45,7 @@ TEST(Progress, ShortPassLeavesNothing) {
 
 TEST(Progress, LineInCp932) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Cp932, neverCalled};
+  const ProgressDisplay display{out.get(), TextEncoding::Cp932};
   PassProgress progress;
   startProgress(progress, display, 3e9, 0.0);
   updateProgress(progress, 1e9, 3600.0);
@@ -73,25 +70,29 @@ TEST(Progress, TimeLeft) {
   }
 }
 
-// The observer reads the display's clock at each tick.
-double gNow;
-double fakeClock() {
-  return gNow;
-}
+// The console's environment reads its clock at each progress call and never stops the pass.
+class ManualClockConsole : public ConsoleEnvironment {
+ public:
+  using ConsoleEnvironment::ConsoleEnvironment;
+  double time = 0.0;
 
-TEST(Progress, ObserverReadsTheClockAndNeverStopsThePass) {
+ protected:
+  double now() override { return time; }
+};
+
+TEST(Progress, ConsoleEnvironmentReadsItsClockAndNeverStopsThePass) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8, fakeClock};
-  PassProgress progress;
-  startProgress(progress, display, 8, 0.0);
-  const PassObserver observer = progressObserver(progress);
-  EXPECT_EQ(observer.attemptsPerTick, kAttemptsPerProgressTick);
-  gNow = 0.5;
-  EXPECT_TRUE(observer.onTick(observer.context, 2));
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
+  ManualClockConsole console(&display);
+  console.passStarted(8);
+  console.time = 0.5;
+  EXPECT_TRUE(console.passProgress(2));
   EXPECT_EQ(out.contents(), "");
-  gNow = 2.0;
-  EXPECT_TRUE(observer.onTick(observer.context, 4));
+  console.time = 2.0;
+  EXPECT_TRUE(console.passProgress(4));
   EXPECT_EQ(out.contents(), "\r計算中  50.0% (4 / 8 セット) 残り約 0:02\x1b[K");
+  console.passFinished();
+  EXPECT_EQ(out.contents(), "\r計算中  50.0% (4 / 8 セット) 残り約 0:02\x1b[K\r\x1b[K");
 }
 
 }  // namespace

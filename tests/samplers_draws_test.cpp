@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "random/samplers.h"
-#include "tests/support/scripted_draws.h"
-#include "tests/support/scripted_words.h"
+#include "random/testing/scripted_draws.h"
+#include "random/testing/scripted_words.h"
 
 namespace enhance {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "random/samplers.h"
-#include "tests/support/scripted_words.h"
+#include "random/testing/scripted_words.h"
 
 namespace enhance {
 namespace {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "random/internal/refill.h"
+#include "random/refill_path.h"
+#include "random/testing/scripted_words.h"
 
 namespace enhance {
 namespace {
@@ -83,7 +86,7 @@ TEST(Sfmt, SeedZeroIsCertifiedByFlippingBitZeroOfTheFirstWord) {
   }
   const int parity = __builtin_parity((expectedState[0] & 1u) ^ (expectedState[3] & 0x13c9e684u));
   EXPECT_EQ(g->state[0], parity ? 0u : 1u);
-  EXPECT_EQ(g->index, kStateWords);
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), 0);
   // The certified state has odd parity, so the stream is not stuck.
   const int certified = __builtin_parity((g->state[0] & 1u) ^ (g->state[3] & 0x13c9e684u));
   EXPECT_EQ(certified, 1);
@@ -98,7 +101,7 @@ TEST(Sfmt, SeedingResetsIndexAndCaches) {
   g->boundCache = 7;
   g->hasSpareNormal = 1;
   seedWithInteger(*g, 5);
-  EXPECT_EQ(g->index, kStateWords);
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), 0);
   EXPECT_EQ(g->boundCache, 0);
   EXPECT_EQ(g->hasSpareNormal, 0u);
   g->boundCache = 7;
@@ -112,9 +115,21 @@ TEST(Sfmt, RefillHappensOnTheCallAfterTheLastWordOfABlock) {
   auto g = zeroedGenerator();
   seedWithInteger(*g, 1234);
   outputs(*g, 624);
-  EXPECT_EQ(g->index, kStateWords);  // the 624th output did not refill
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), 0);  // the 624th output did not refill
   EXPECT_EQ(nextUint32(*g), 3899704621u);
-  EXPECT_EQ(g->index, 1);
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), 623);
+}
+
+// The rare path of nextUint32 hands out the new block's first word itself and leaves the record
+// where the next call takes the second; it once left a position that read as "never seeded", so
+// that the word after it came from a fresh seeding.
+TEST(Sfmt, FirstWordOfNextBlockKeepsTheStream) {
+  auto g = zeroedGenerator();
+  auto reference = zeroedGenerator();
+  seedWithInteger(*g, 42);
+  seedWithInteger(*reference, 42);
+  EXPECT_EQ(internal::firstWordOfNextBlock(*g), nextUint32(*reference));
+  EXPECT_EQ(outputs(*g, 1000), outputs(*reference, 1000));
 }
 
 TEST(Sfmt, NeverSeededGlobalGeneratorActsAsSeededWithOne) {
@@ -158,39 +173,41 @@ TEST(Sfmt, Real53IsTheTopBitsOfTwoWordsLowWordFirst) {
 TEST(Sfmt, Real53EndsOfTheRange) {
   auto g = zeroedGenerator();
   seedWithInteger(*g, 1);
-  // Force the next two words: the largest and the smallest possible draws.
-  g->index = 0 + 2;  // any position other than 0 and 624 is served from the state
-  g->state[2] = 0xFFFFFFFFu;
-  g->state[3] = 0xFFFFFFFFu;
-  g->state[4] = 2047;
-  g->state[5] = 0;
-  g->state[6] = 2048;
-  g->state[7] = 0;
+  // The largest and the smallest possible draws.
+  testing::scriptWords(*g, {0xFFFFFFFFu, 0xFFFFFFFFu, 2047, 0, 2048, 0});
   EXPECT_EQ(nextReal53(*g), 1.0 - 0x1p-53);
   EXPECT_EQ(nextReal53(*g), 0.0);
   EXPECT_EQ(nextReal53(*g), 0x1p-53);
 }
 
-#if defined(ENHANCE_HAVE_SSE2_REFILL)
-TEST(Sfmt, VectorAndPlainRefillsGiveTheSameWords) {
-  for (uint32_t seed : {0u, 1u, 1234u, 0xFFFFFFFFu}) {
-    auto plain = zeroedGenerator();
-    auto vector = zeroedGenerator();
-    seedWithInteger(*plain, seed);
-    seedWithInteger(*vector, seed);
-    for (int refill = 0; refill < 5; ++refill) {
-      internal::refillPlain(plain->state);
-      internal::refillSse2(vector->state);
-      ASSERT_EQ(0, std::memcmp(plain->state, vector->state, sizeof plain->state))
-          << "seed " << seed << ", refill " << refill;
+TEST(Sfmt, EveryRefillPathGivesTheSameWords) {
+  const RefillPath saved = activeRefillPath();
+  std::vector<std::vector<uint32_t>> streams;
+  for (RefillPath path : kAllRefillPaths) {
+    if (!forceRefillPath(path)) {
+      std::printf("[   NOTE   ] refill path %s: not run, this build or CPU lacks it\n",
+                  refillPathName(path));
+      continue;
+    }
+    std::vector<uint32_t> stream;
+    for (uint32_t seed : {0u, 1u, 1234u, 0xFFFFFFFFu}) {
+      auto g = zeroedGenerator();
+      seedWithInteger(*g, seed);
+      const std::vector<uint32_t> words = outputs(*g, 5 * kStateWords);
+      stream.insert(stream.end(), words.begin(), words.end());
+    }
+    auto g = zeroedGenerator();
+    seedWithArray(*g, kArrayKeys, 4);
+    const std::vector<uint32_t> words = outputs(*g, 10);
+    EXPECT_EQ(words, std::vector<uint32_t>(std::begin(kArrayFirstTen), std::end(kArrayFirstTen)))
+        << refillPathName(path);
+    streams.push_back(stream);
+    if (streams.size() > 1) {
+      EXPECT_EQ(streams.front(), streams.back()) << refillPathName(path);
     }
   }
-  auto plain = zeroedGenerator();
-  seedWithArray(*plain, kArrayKeys, 4);
-  internal::refillPlain(plain->state);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(plain->state[i], kArrayFirstTen[i]);
+  forceRefillPath(saved);
 }
-#endif
 
 }  // namespace
 }  // namespace enhance

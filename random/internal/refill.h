@@ -14,7 +14,7 @@ inline constexpr uint32_t kMask[4] = {0xdfffffefu, 0xddfecb7fu, 0xbffaffffu, 0xb
 // Plain 32-bit words: runs anywhere.
 void refillPlain(uint32_t* state);
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ENHANCE_PORTABLE)
 #define ENHANCE_HAVE_SSE2_REFILL 1
 // One 128-bit register per block; `state` must be 16-byte aligned.
 void refillSse2(uint32_t* state);

@@ -1,4 +1,5 @@
-// Makes a record hand out chosen 32-bit words, and counts the words a call takes.
+// Makes a record hand out chosen 32-bit words, and counts the words a call takes. Test support:
+// it writes the record directly, which only code in random/ does.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,12 @@ inline void scriptWords(RandomGenerator& g, std::initializer_list<uint32_t> word
   g.index = 2;  // 0 would mean "never seeded"
   int position = 2;
   for (uint32_t word : words) g.state[position++] = word;
+}
+
+// Words the record can hand out before its next refill (624 right after a refill, 0 after
+// seeding).
+inline int wordsLeftInBlock(const RandomGenerator& g) {
+  return kStateWords - g.index;
 }
 
 // Words taken since scriptWords.

@@ -1,4 +1,5 @@
-// Makes theGenerator hand out chosen uniforms, so engine tests can script each attempt.
+// Makes a generator hand out chosen uniforms, so tests can script each attempt or sampler draw.
+// Test support: it writes the record directly, which only code in random/ does.
 #pragma once
 
 #include <cmath>

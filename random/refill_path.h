@@ -1,0 +1,26 @@
+// Which form of the block refill the generator uses. Every form gives the same words; the
+// fastest one the CPU has is chosen when the program starts, and tests and benchmarks may force
+// another to compare them.
+#pragma once
+
+namespace enhance {
+
+enum class RefillPath { kPlain, kSse2 };
+
+inline constexpr RefillPath kAllRefillPaths[] = {RefillPath::kPlain, RefillPath::kSse2};
+
+const char* refillPathName(RefillPath path);
+
+// Whether this build has the form and this CPU can run it.
+bool refillPathAvailable(RefillPath path);
+
+RefillPath activeRefillPath();
+
+// The fastest available path: the one chosen at start.
+RefillPath fastestRefillPath();
+
+// Makes every generator refill with `path` from now on; false (and nothing changed) when it is
+// not available. Not for use while another thread draws.
+bool forceRefillPath(RefillPath path);
+
+}  // namespace enhance
