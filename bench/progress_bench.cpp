@@ -36,7 +36,7 @@ BENCHMARK(BM_Pass_withoutProgress)->Unit(benchmark::kMillisecond);
 // The line goes to /dev/null, a few times a second, as it would to a terminal.
 void BM_Pass_withProgress(benchmark::State& state) {
   FILE* sink = std::fopen("/dev/null", "w");
-  const ProgressDisplay display{sink, TextEncoding::Utf8};
+  const ProgressDisplay display{sink, TextEncoding::Utf8, true};
   runPasses(state, &display);
   std::fclose(sink);
 }

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(in && out, "cannot open the streams");
 
   FewSets environment;
-  const int status = enhance::runDialogue({in, out, enhance::TextEncoding::Utf8, environment});
+  const int status = enhance::runDialogue(
+      {in, out, enhance::TextEncoding::Utf8, stderr, enhance::TextEncoding::Utf8, environment});
   std::fclose(in);
   std::fclose(out);
 

@@ -1,5 +1,6 @@
 #include "simulator/answer_reader.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace enhance {
@@ -14,6 +15,32 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// getc, telling a failed read (readError set) from the end of the input.
+int readByte(AnswerReader& r) {
+  errno = 0;
+  const int c = std::getc(r.in);
+  if (c == EOF && std::ferror(r.in)) r.readError = errno != 0 ? errno : EIO;
+  return c;
+}
+
+// The next byte of the input, or EOF at its end or on a read error (then readError is set).
+// A UTF-8 byte-order mark at the very start, as some editors save, is skipped; anywhere else
+// it is an ordinary non-number.
+int nextByte(AnswerReader& r) {
+  if (!r.started) {
+    r.started = true;
+    static constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+    int c;
+    while (r.firstByteCount < 3 && (c = readByte(r)) != EOF) {
+      r.firstBytes[r.firstByteCount++] = static_cast<unsigned char>(c);
+      if (c != kByteOrderMark[r.firstByteCount - 1]) break;
+    }
+    if (r.firstByteCount == 3 && r.firstBytes[2] == kByteOrderMark[2]) r.firstByteCount = 0;
+  }
+  if (r.firstBytesServed < r.firstByteCount) return r.firstBytes[r.firstBytesServed++];
+  return r.readError ? EOF : readByte(r);
+}
+
 // Makes the current token available: the rest of the last one, or the next one in the input.
 // kEnd at the end of input; kNoNumber, with the token consumed, when it is longer than the cap.
 AnswerStatus loadToken(AnswerReader& r) {
@@ -21,17 +48,20 @@ AnswerStatus loadToken(AnswerReader& r) {
   r.length = 0;
   r.position = 0;
   int c;
-  while ((c = std::getc(r.in)) != EOF && isAnswerSpace(c)) {
+  while ((c = nextByte(r)) != EOF && isAnswerSpace(c)) {
   }
+  if (r.readError) return AnswerStatus::kReadError;
   if (c == EOF) return AnswerStatus::kEnd;
   bool overlong = false;
-  for (; c != EOF && !isAnswerSpace(c); c = std::getc(r.in)) {
+  for (; c != EOF && !isAnswerSpace(c); c = nextByte(r)) {
     if (r.length < kMaxAnswerLength)
       r.token[r.length++] = static_cast<char>(c);
     else
       overlong = true;
   }
   r.token[r.length] = '\0';
+  // A word cut short by a failed read is not an answer.
+  if (r.readError) return AnswerStatus::kReadError;
   if (!overlong) return AnswerStatus::kNumber;
   r.length = 0;
   return AnswerStatus::kNoNumber;
@@ -49,6 +79,10 @@ void initAnswerReader(AnswerReader& reader, FILE* in) {
   reader.length = 0;
   reader.position = 0;
   reader.token[0] = '\0';
+  reader.firstByteCount = 0;
+  reader.firstBytesServed = 0;
+  reader.started = false;
+  reader.readError = 0;
 }
 
 AnswerStatus readIntegerAnswer(AnswerReader& r, int32_t& value) {

@@ -9,7 +9,9 @@ uint32_t ConsoleEnvironment::seedForPass() {
 }
 
 void ConsoleEnvironment::passStarted(double setsToRun) {
-  if (display_) startProgress(progress_, *display_, setsToRun, now());
+  if (!display_) return;
+  startProgress(progress_, *display_, setsToRun, now());
+  armEraseOnSignals();
 }
 
 bool ConsoleEnvironment::passProgress(double setsDone) {
@@ -18,7 +20,9 @@ bool ConsoleEnvironment::passProgress(double setsDone) {
 }
 
 void ConsoleEnvironment::passFinished() {
-  if (display_) finishProgress(progress_);
+  if (!display_) return;
+  finishProgress(progress_);
+  disarmEraseOnSignals();
 }
 
 double ConsoleEnvironment::now() {

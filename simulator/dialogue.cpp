@@ -1,6 +1,8 @@
 #include "simulator/dialogue.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <memory>
 
 #include "random/sfmt.h"
@@ -14,33 +16,56 @@ namespace {
 struct Dialogue {
   const DialogueIo& io;
   AnswerReader reader;
+  int outputError;  // errno of the first write that failed; 0 while everything went out
+  int exitStatus;
 };
 
 enum class ContinueChoice { kStop = 0, kSameValues = 1, kNewValues = 2 };
 
+int errorOr(int fallback) {
+  return errno != 0 ? errno : fallback;
+}
+
+// One line on the error stream, with the system's reason; the run then ends with status 1.
+void reportFailure(Dialogue& d, TextId id, int error) {
+  std::fprintf(d.io.err, text(id, d.io.errorEncoding), std::strerror(error));
+  std::fflush(d.io.err);
+  d.exitStatus = 1;
+}
+
 void say(Dialogue& d, TextId id, ...) {
+  if (d.outputError) return;
   va_list args;
   va_start(args, id);
-  std::vfprintf(d.io.out, text(id, d.io.encoding), args);
+  errno = 0;
+  if (std::vfprintf(d.io.out, text(id, d.io.encoding), args) < 0) d.outputError = errorOr(EIO);
   va_end(args);
 }
 
-// The player sees every question before the program waits for its answer.
-void flushOutput(Dialogue& d) {
-  std::fflush(d.io.out);
+// The player sees every question before the program waits for its answer. false once output
+// has failed: nothing more is worth computing for a reader who will not see it.
+bool flushOutput(Dialogue& d) {
+  errno = 0;
+  if (!d.outputError && std::fflush(d.io.out) != 0) d.outputError = errorOr(EIO);
+  if (d.outputError && d.exitStatus == 0) reportFailure(d, TextId::outputFailed, d.outputError);
+  return d.outputError == 0;
 }
 
 // Prints the prompt, then reads until an answer is accepted (the retry text after each one
-// that is not); false when the input ends first.
+// that is not); false when the input ends first, cannot be read, or output has failed.
 template <typename Value, typename Accept>
 bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
          AnswerStatus (*read)(AnswerReader&, Value&), Accept accept) {
   say(d, prompt);
   for (;;) {
-    flushOutput(d);
+    if (!flushOutput(d)) return false;
     Value value{};
     const AnswerStatus status = read(d.reader, value);
     if (status == AnswerStatus::kEnd) return false;
+    if (status == AnswerStatus::kReadError) {
+      reportFailure(d, TextId::inputFailed, d.reader.readError);
+      return false;
+    }
     if (status == AnswerStatus::kNumber && accept(value)) {
       field = value;
       return true;
@@ -111,7 +136,7 @@ ContinueChoice askContinue(Dialogue& d) {
 int runDialogue(const DialogueIo& io) {
   // The reader holds one answer of up to 4 KB, the results a few megabytes: both on the heap,
   // once per run.
-  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}});
+  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}, 0, 0});
   const auto results = std::make_unique<PassResults>();
   initAnswerReader(d->reader, io.in);
 
@@ -123,13 +148,13 @@ int runDialogue(const DialogueIo& io) {
     seedWithInteger(theGenerator, io.environment.seedForPass());
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
     say(*d, TextId::announcement);
-    flushOutput(*d);
+    if (!flushOutput(*d)) break;
     runSimulation(theGenerator, parameters, *results, &io.environment);
     printReport(*d, parameters, *results);
     mode = askContinue(*d);
   }
   flushOutput(*d);
-  return 0;
+  return d->exitStatus;
 }
 
 }  // namespace enhance

@@ -14,10 +14,14 @@ struct DialogueIo {
   FILE* in;
   FILE* out;
   TextEncoding encoding;  // of `out`
+  FILE* err;              // for the one line that says why the run failed
+  TextEncoding errorEncoding;
   PassEnvironment& environment;
 };
 
-// The program: banner, passes until the player answers 0 or the input ends. Returns 0.
+// The program: banner, passes until the player answers 0 or the input ends. Returns the exit
+// status: 0, or 1 when the input could not be read or the output could not be written (then
+// one line on `err` says why, and no further pass is run).
 int runDialogue(const DialogueIo& io);
 
 }  // namespace enhance

@@ -8,7 +8,8 @@ int main() {
   using namespace enhance;
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
-  const ProgressDisplay progress{stderr, encodingFor(stderr)};
+  const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
-  return runDialogue({stdin, stdout, encodingFor(stdout), environment});
+  return runDialogue(
+      {stdin, stdout, encodingFor(stdout), stderr, encodingFor(stderr), environment});
 }

@@ -14,19 +14,29 @@ namespace enhance {
 struct ProgressDisplay {
   FILE* out;
   TextEncoding encoding;
+  bool escapes;  // the terminal takes "erase to end of line"; a dumb one is overwritten with spaces
 };
 
 // Short passes show nothing; long ones refresh a few times a second.
 inline constexpr double kProgressDelaySeconds = 1.0;
 inline constexpr double kProgressIntervalSeconds = 0.25;
+// The time left comes from the rate over the last few seconds, so that a pause (a stopped job,
+// a busy machine) stops counting a few seconds after it ends.
+inline constexpr int kRateSamples = 12;
+
+struct ProgressSample {
+  double time;
+  double setsDone;
+};
 
 // One pass's progress, from startProgress to finishProgress.
 struct PassProgress {
   const ProgressDisplay* display;
   double totalSets;  // the sets the pass runs: the whole part of the repetitions
-  double startTime;
   double nextLineTime;
-  bool lineShown;
+  ProgressSample samples[kRateSamples];  // a ring: the oldest is overwritten
+  int sampleCount;
+  int shownColumns;  // of the line on screen; 0 when none is shown
 };
 
 // Times are seconds on a clock that never goes back.
@@ -37,8 +47,21 @@ void updateProgress(PassProgress& progress, double setsDone, double now);
 // Erases the line, if one was shown.
 void finishProgress(PassProgress& progress);
 
+// While armed, SIGINT, SIGTERM and SIGHUP first erase the line on screen (if any), then end the
+// program as they would have. main arms them around a pass that shows progress.
+void armEraseOnSignals();
+void disarmEraseOnSignals();
+
 // Time left as "m:ss" below an hour, "h:mm:ss" above, rounded to the second.
 void formatTimeLeft(double seconds, char* buffer, size_t size);
+
+// Cuts `line` (NUL-terminated, in `encoding`) at a character boundary so that it takes at most
+// `columns` terminal columns (CJK characters take two); returns the columns it takes.
+int fitToColumns(char* line, TextEncoding encoding, int columns);
+
+// The width of the terminal behind `stream`, read afresh each time so that a resized window is
+// followed; 0 when unknown.
+int terminalColumns(FILE* stream);
 
 double steadyClockSeconds();
 

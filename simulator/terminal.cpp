@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace enhance {
@@ -47,6 +48,11 @@ TextEncoding chooseEncoding(bool isTerminal, const char* lcAll, const char* lcCt
 
 bool isTerminal(FILE* stream) {
   return isatty(fileno(stream)) == 1;
+}
+
+bool terminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::strcmp(term, "dumb") == 0);
 }
 
 TextEncoding encodingFor(FILE* stream) {

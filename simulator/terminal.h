@@ -20,6 +20,10 @@ TextEncoding chooseEncoding(bool isTerminal, const char* lcAll, const char* lcCt
 
 bool isTerminal(FILE* stream);
 
+// Whether the terminal named by TERM takes escape sequences: every one but "dumb" (as Emacs's
+// shell buffers and some CI consoles set it).
+bool terminalTakesEscapes();
+
 // chooseEncoding for `stream` and this process's environment. Reads the environment only:
 // the process's locale stays "C", so answers are read the same way everywhere.
 TextEncoding encodingFor(FILE* stream);

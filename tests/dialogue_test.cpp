@@ -43,7 +43,9 @@ Conversation converse(const std::string& input, std::vector<uint32_t> seeds) {
   InputStream in(input);
   OutputStream out;
   ScriptedSeeds environment(std::move(seeds), out);
-  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, environment}), 0);
+  EXPECT_EQ(runDialogue(
+                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
+            0);
   return {out.contents(), environment.outputAtSeeding};
 }
 
@@ -137,9 +139,11 @@ TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   // 0 -> +3 in 3 attempts: two million sets make several ticks of the progress observer.
   InputStream in("0 3 3 2000000 0 0 0");
   OutputStream out;
-  const ProgressDisplay progress{out.get(), TextEncoding::Utf8};
+  const ProgressDisplay progress{out.get(), TextEncoding::Utf8, true};
   FastClockConsole environment(&progress);
-  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, environment}), 0);
+  EXPECT_EQ(runDialogue(
+                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
+            0);
   const std::string transcript = out.contents();
 
   using namespace testing;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "simulator/console_environment.h"
@@ -16,7 +17,7 @@ using testing::OutputStream;
 
 TEST(Progress, ShownAfterADelayThenAFewTimesASecondThenErased) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8, true};
   PassProgress progress;
   startProgress(progress, display, 1000, 100.0);
   updateProgress(progress, 10, 100.5);
@@ -35,7 +36,7 @@ TEST(Progress, ShownAfterADelayThenAFewTimesASecondThenErased) {
 
 TEST(Progress, ShortPassLeavesNothing) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8, true};
   PassProgress progress;
   startProgress(progress, display, 1e6, 0.0);
   updateProgress(progress, 5e5, 0.9);
@@ -45,7 +46,7 @@ TEST(Progress, ShortPassLeavesNothing) {
 
 TEST(Progress, LineInCp932) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Cp932};
+  const ProgressDisplay display{out.get(), TextEncoding::Cp932, true};
   PassProgress progress;
   startProgress(progress, display, 3e9, 0.0);
   updateProgress(progress, 1e9, 3600.0);
@@ -70,6 +71,73 @@ TEST(Progress, TimeLeft) {
   }
 }
 
+TEST(Progress, DumbTerminalIsOverwrittenWithSpaces) {
+  OutputStream out;
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8, false};
+  PassProgress progress;
+  startProgress(progress, display, 9999, 0.0);
+  updateProgress(progress, 1000, 1000.0);
+  std::string first = "計算中  10.0% (1000 / 9999 セット) 残り約 2:29:59";
+  updateProgress(progress, 9998, 1000.25);
+  const std::string second = "計算中  99.9% (9998 / 9999 セット) 残り約 0:00";
+  finishProgress(progress);
+  const int columns = fitToColumns(first.data(), TextEncoding::Utf8, 0);
+  // Three columns shorter than the line before: padded so that nothing of it stays.
+  EXPECT_EQ(out.contents(),
+            "\r" + first + "\r" + second + "   \r" + std::string(columns, ' ') + "\r");
+  EXPECT_EQ(out.contents().find('\x1b'), std::string::npos);
+}
+
+TEST(Progress, TimeLeftFollowsTheRecentRateAfterAPause) {
+  OutputStream out;
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8, true};
+  PassProgress progress;
+  startProgress(progress, display, 1e6, 0.0);
+  double t = 1.0;
+  double sets = 0;
+  const auto lastTimeLeft = [&] {
+    const std::string shown = out.contents();
+    const size_t at = shown.rfind("残り約 ");
+    return shown.substr(at + std::string("残り約 ").size(),
+                        shown.rfind("\x1b[K") - at - std::string("残り約 ").size());
+  };
+  // 1000 sets a second; then the job is stopped for 60 s; then 1000 a second again.
+  for (; t <= 10.0; t += 0.25) updateProgress(progress, sets = t * 1000, t);
+  EXPECT_EQ(lastTimeLeft(), "16:30");  // 990000 sets left
+  t += 60.0;
+  updateProgress(progress, sets += 250, t);
+  EXPECT_NE(lastTimeLeft(), "16:29");  // the pause shows at once...
+  for (int i = 0; i < kRateSamples; ++i) updateProgress(progress, sets += 250, t += 0.25);
+  EXPECT_EQ(lastTimeLeft(), "16:27");  // ...and is forgotten within a few seconds
+}
+
+TEST(Progress, LinesAreCutToTheColumnsAtACharacterBoundary) {
+  struct Case {
+    const char* utf8;
+    int columns;
+    const char* kept;
+    int used;
+  };
+  const Case cases[] = {
+      {"計算中  25.0%", 0, "計算中  25.0%", 13},  // unknown width: whole
+      {"計算中  25.0%", 13, "計算中  25.0%", 13},
+      {"計算中  25.0%", 12, "計算中  25.0", 12},
+      {"計算中  25.0%", 5, "計算", 4},  // a wide character does not fit in one column
+      {"計算中  25.0%", 1, "", 0},
+      {"ｾｯﾄ セット", 5, "ｾｯﾄ ", 4},  // half-width katakana take one column
+  };
+  for (const Case& c : cases) {
+    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Cp932}) {
+      std::string line = encoding == TextEncoding::Utf8 ? c.utf8 : testing::toCp932(c.utf8);
+      const int used = fitToColumns(line.data(), encoding, c.columns);
+      line.resize(std::strlen(line.c_str()));
+      const std::string kept = encoding == TextEncoding::Utf8 ? c.kept : testing::toCp932(c.kept);
+      EXPECT_EQ(line, kept) << c.utf8 << " in " << c.columns;
+      EXPECT_EQ(used, c.used) << c.utf8 << " in " << c.columns;
+    }
+  }
+}
+
 // The console's environment reads its clock at each progress call and never stops the pass.
 class ManualClockConsole : public ConsoleEnvironment {
  public:
@@ -82,7 +150,7 @@ class ManualClockConsole : public ConsoleEnvironment {
 
 TEST(Progress, ConsoleEnvironmentReadsItsClockAndNeverStopsThePass) {
   OutputStream out;
-  const ProgressDisplay display{out.get(), TextEncoding::Utf8};
+  const ProgressDisplay display{out.get(), TextEncoding::Utf8, true};
   ManualClockConsole console(&display);
   console.passStarted(8);
   console.time = 0.5;

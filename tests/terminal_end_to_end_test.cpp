@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "simulator/progress.h"
 #include "support/cp932.h"
 #include "support/run_on_terminal.h"
 #include "support/transcript.h"
@@ -14,7 +17,8 @@ namespace enhance::testing {
 namespace {
 
 TerminalRun converseOnTerminal(const std::string& input, std::vector<std::string> environment) {
-  return runOnTerminal({input, Sink::kTerminal, Sink::kTerminal, std::move(environment), "", 20});
+  return runOnTerminal(
+      terminalSession(input, Sink::kTerminal, Sink::kTerminal, std::move(environment), "", 20));
 }
 
 TEST(TerminalEndToEnd, Utf8OnlyForAUtf8Locale) {
@@ -67,6 +71,8 @@ TEST(TerminalEndToEnd, DecimalCommaLocaleDoesNotChangeHowAnswersAreRead) {
       std::filesystem::temp_directory_path() / ("enhance-sim-locales-" + std::to_string(getpid()));
   if (buildDecimalCommaLocale(locales).empty()) {
     std::filesystem::remove_all(locales);
+    // CI installs what the locale needs: there a skip would hide a missing install step.
+    if (std::getenv("CI")) FAIL() << "cannot build a locale (needs localedef and Debian's locales)";
     GTEST_SKIP() << "cannot build a locale (needs localedef and Debian's locales)";
   }
   const TerminalRun run = converseOnTerminal("0 3 3 2.5 0 0 0\n",
@@ -86,8 +92,8 @@ const char kEndlessPass[] = "0 16 10 1e15 0 0\n";
 
 TEST(TerminalEndToEnd, ProgressLineOnATerminalsStandardError) {
   // Standard output to a file keeps CP932; standard error, a UTF-8 terminal, shows the line.
-  const TerminalRun run = runOnTerminal(
-      {kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "\x1b[K", 20});
+  const TerminalRun run = runOnTerminal(terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal,
+                                                        {"LANG=ja_JP.UTF-8"}, "\x1b[K", 20));
   EXPECT_TRUE(run.killed);
   EXPECT_GE(run.seconds, 1.0);
   EXPECT_EQ(run.file, toCp932(kBanner + kAllPrompts + kAnnouncement));
@@ -98,11 +104,69 @@ TEST(TerminalEndToEnd, ProgressLineOnATerminalsStandardError) {
 }
 
 TEST(TerminalEndToEnd, NoProgressWhenStandardErrorIsNotATerminal) {
-  const TerminalRun run =
-      runOnTerminal({kEndlessPass, Sink::kTerminal, Sink::kFile, {"LANG=ja_JP.UTF-8"}, "", 1.5});
+  const TerminalRun run = runOnTerminal(
+      terminalSession(kEndlessPass, Sink::kTerminal, Sink::kFile, {"LANG=ja_JP.UTF-8"}, "", 1.5));
   EXPECT_TRUE(run.killed);
   EXPECT_EQ(run.terminal, kBanner + kAllPrompts + kAnnouncement);
   EXPECT_EQ(run.file, "");
+}
+
+// The progress line as the terminal shows it: each redraw starts with "\r"; escape sequences
+// and the final erase are dropped. The widths of the lines drawn, in columns.
+std::vector<int> drawnLineWidths(const std::string& terminal) {
+  std::vector<int> widths;
+  size_t at = 0;
+  while ((at = terminal.find('\r', at)) != std::string::npos) {
+    size_t end = terminal.find_first_of("\r\x1b", at + 1);
+    if (end == std::string::npos) end = terminal.size();
+    std::string line = terminal.substr(at + 1, end - at - 1);
+    at = end;
+    if (line.find("計算中") == std::string::npos) continue;
+    widths.push_back(fitToColumns(line.data(), TextEncoding::Utf8, 0));
+  }
+  return widths;
+}
+
+TEST(TerminalEndToEnd, ASignalErasesTheProgressLineThenEndsTheProgramAsUsual) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TerminalSession session = terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal,
+                                              {"LANG=ja_JP.UTF-8"}, "\x1b[K", 20);
+    session.stopSignal = signal;
+    const TerminalRun run = runOnTerminal(session);
+    EXPECT_EQ(run.signal, signal) << strsignal(signal);
+    ASSERT_FALSE(drawnLineWidths(run.terminal).empty()) << strsignal(signal);
+    // The last thing on the terminal is the erase after a line.
+    EXPECT_EQ(run.terminal.substr(run.terminal.size() - 7), "\x1b[K\r\x1b[K") << run.terminal;
+  }
+}
+
+TEST(TerminalEndToEnd, TheProgressLineFitsANarrowTerminalAndFollowsAResize) {
+  TerminalSession session =
+      terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "", 2.6);
+  session.columns = 20;
+  session.resizeOnceShown = "\x1b[K";  // after the first line, the window is widened
+  session.resizedColumns = 40;
+  const TerminalRun run = runOnTerminal(session);
+  const std::vector<int> widths = drawnLineWidths(run.terminal);
+  ASSERT_GE(widths.size(), 3u) << run.terminal;
+  EXPECT_LE(widths.front(), 19);
+  EXPECT_GE(widths.front(), 17);  // cut at a character boundary, one column spare
+  EXPECT_EQ(widths.back(), 39);
+  for (int width : widths) EXPECT_LE(width, 39);
+}
+
+TEST(TerminalEndToEnd, ADumbTerminalGetsNoEscapeSequences) {
+  TerminalSession session = terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal,
+                                            {"LANG=ja_JP.UTF-8", "TERM=dumb"}, "残り約", 20);
+  session.stopSignal = SIGINT;
+  const TerminalRun run = runOnTerminal(session);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_EQ(run.terminal.find('\x1b'), std::string::npos) << run.terminal;
+  const std::vector<int> widths = drawnLineWidths(run.terminal);
+  ASSERT_FALSE(widths.empty());
+  // Erased by spaces over the whole line.
+  const std::string erase = "\r" + std::string(widths.back(), ' ') + "\r";
+  EXPECT_EQ(run.terminal.substr(run.terminal.size() - erase.size()), erase) << run.terminal;
 }
 
 }  // namespace

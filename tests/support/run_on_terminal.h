@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,9 +28,27 @@ struct TerminalSession {
   Sink out;           // standard output
   Sink err;           // standard error; with `out` on the terminal too, they share it
   std::vector<std::string> environment;  // all of it: the locale variables under test
-  std::string stopOnceShown;  // if set, the program is killed once the terminal shows this
-  double timeLimit;           // seconds; then the program is killed
+  std::string stopOnceShown;    // if set, the program is killed once the terminal shows this
+  double timeLimit;             // seconds; then the program is killed
+  int stopSignal = SIGKILL;     // what stops it; the terminal is then read to the end
+  int columns = 0;              // the terminal's width; 0 leaves the pty's default
+  std::string resizeOnceShown;  // if set, the width becomes resizedColumns once this shows
+  int resizedColumns = 0;
 };
+
+// A session with the common fields; the rest keep their defaults.
+inline TerminalSession terminalSession(std::string input, Sink out, Sink err,
+                                       std::vector<std::string> environment,
+                                       std::string stopOnceShown, double timeLimit) {
+  TerminalSession session;
+  session.input = std::move(input);
+  session.out = out;
+  session.err = err;
+  session.environment = std::move(environment);
+  session.stopOnceShown = std::move(stopOnceShown);
+  session.timeLimit = timeLimit;
+  return session;
+}
 
 struct TerminalRun {
   int exitStatus;        // -1 when it did not exit by itself
@@ -37,6 +56,7 @@ struct TerminalRun {
   double seconds;        // from start to exit or kill
   std::string terminal;  // the bytes the terminal received
   std::string file;      // the bytes written to the file sink
+  int signal;            // the signal that ended it, 0 if none did
 };
 
 inline TerminalRun runOnTerminal(const TerminalSession& session) {
@@ -54,7 +74,11 @@ inline TerminalRun runOnTerminal(const TerminalSession& session) {
   // A terminal that passes the program's bytes through untouched ("\n" stays "\n").
   int master = -1;
   int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("pty");
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = static_cast<unsigned short>(session.columns);
+  if (openpty(&master, &slave, nullptr, nullptr, session.columns ? &size : nullptr) != 0)
+    throw std::runtime_error("pty");
   termios modes{};
   tcgetattr(slave, &modes);
   modes.c_oflag &= ~OPOST;
@@ -88,17 +112,24 @@ inline TerminalRun runOnTerminal(const TerminalSession& session) {
 
   // Read until the program closes the terminal (EIO), shows what was awaited, or runs out of
   // time.
-  TerminalRun run{-1, false, 0.0, "", ""};
+  TerminalRun run{-1, false, 0.0, "", "", 0};
+  bool resized = false;
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   for (;;) {
-    if (elapsed() > session.timeLimit ||
-        (!session.stopOnceShown.empty() &&
-         run.terminal.find(session.stopOnceShown) != std::string::npos)) {
-      kill(pid, SIGKILL);
+    if (!run.killed && (elapsed() > session.timeLimit ||
+                        (!session.stopOnceShown.empty() &&
+                         run.terminal.find(session.stopOnceShown) != std::string::npos))) {
+      kill(pid, session.stopSignal);
       run.killed = true;
-      break;
+      if (session.stopSignal == SIGKILL) break;
+    }
+    if (!resized && !session.resizeOnceShown.empty() &&
+        run.terminal.find(session.resizeOnceShown) != std::string::npos) {
+      size.ws_col = static_cast<unsigned short>(session.resizedColumns);
+      ioctl(master, TIOCSWINSZ, &size);
+      resized = true;
     }
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 20) <= 0) continue;
@@ -112,6 +143,7 @@ inline TerminalRun runOnTerminal(const TerminalSession& session) {
   run.seconds = elapsed();
   close(master);
   if (!run.killed && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
 
   std::ifstream file(filePath, std::ios::binary);
   std::stringstream bytes;

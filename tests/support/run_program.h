@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,75 @@ inline PausedRun runSimulatorPausedAt(const std::string& input, const std::strin
   ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath)};
   std::remove(outPath);
   return {run, peak};
+}
+
+// Where a run's standard streams lead, for the runs that probe how failures are reported.
+enum class Input { kFile, kDirectory, kClosed };
+enum class Output { kFile, kDevFull, kClosed };
+
+struct Redirections {
+  std::string input;        // the file's bytes, for Input::kFile
+  Input in = Input::kFile;  //
+  Output out = Output::kFile;
+  long fileSizeLimit = 0;  // bytes a file may grow to (as ulimit -f; SIGXFSZ ignored); 0: none
+};
+
+struct RedirectedRun {
+  int exitStatus;      // -1 when it did not exit normally
+  std::string output;  // what reached the file, for Output::kFile
+  std::string errors;  // standard error
+};
+
+inline RedirectedRun runRedirected(const Redirections& r) {
+  char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
+  char outPath[] = "/tmp/enhance-sim-out-XXXXXX";
+  char errPath[] = "/tmp/enhance-sim-err-XXXXXX";
+  const int inFd = mkstemp(inPath);
+  const int outFd = mkstemp(outPath);
+  const int errFd = mkstemp(errPath);
+  if (inFd < 0 || outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp");
+  if (write(inFd, r.input.data(), r.input.size()) != static_cast<ssize_t>(r.input.size()))
+    throw std::runtime_error("write");
+  close(inFd);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    const int in = r.in == Input::kFile        ? open(inPath, O_RDONLY)
+                   : r.in == Input::kDirectory ? open("/", O_RDONLY | O_DIRECTORY)
+                                               : -1;
+    if (in >= 0)
+      dup2(in, 0);
+    else
+      close(0);
+    if (r.out == Output::kFile)
+      dup2(outFd, 1);
+    else if (r.out == Output::kDevFull)
+      dup2(open("/dev/full", O_WRONLY), 1);
+    else
+      close(1);
+    dup2(errFd, 2);
+    if (r.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(r.fileSizeLimit),
+                         static_cast<rlim_t>(r.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    char program[] = ENHANCE_SIM_PATH;
+    char* argv[] = {program, nullptr};
+    execve(program, argv, environ);
+    _exit(127);
+  }
+  close(outFd);
+  close(errFd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RedirectedRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath),
+                    readFile(errPath)};
+  std::remove(inPath);
+  std::remove(outPath);
+  std::remove(errPath);
+  return run;
 }
 
 }  // namespace enhance::testing
