@@ -1,0 +1,41 @@
+// Jumping a generator record ahead in its stream without generating the words in between, so
+// that one stream can be split among threads exactly: each thread jumps its own copy of the
+// record to the start of its chunk.
+//
+// A jump moves the stream only. The sampler caches are left as they are: the bounded-integer
+// sampler's scaled bound depends on the bound alone, and a spare normal deviate waiting in the
+// record (hasSpareNormal) is still handed out first; clear hasSpareNormal to drop it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "random/sfmt.h"
+
+namespace enhance {
+
+// Afterwards g hands out exactly the words it would have handed out after `words` calls of
+// nextUint32, and its index and state are what those calls would have left. A record that was
+// never seeded is first seeded as nextUint32 would seed it; a jump of 0 leaves it untouched.
+// Over fewer than kPlainJumpRefills refills it refills plainly; further it costs a makeJump and
+// an applyJump, some 10-30 ms (plus about 10 ms once per process).
+void jumpAhead(RandomGenerator& g, uint64_t words);
+
+// From this many refills on, jumpAhead goes by the polynomial rather than refilling.
+inline constexpr uint64_t kPlainJumpRefills = 65536;
+
+// A jump by a fixed number of words, worked out once and applied to any number of records.
+struct JumpPolynomial {
+  uint64_t words;
+  // x^(156 * (words / 624)) modulo the characteristic polynomial of one block step.
+  std::vector<uint64_t> coefficients;
+};
+
+// Some 10-30 ms, growing with the logarithm of the distance; any number of words.
+JumpPolynomial makeJump(uint64_t words);
+
+// The same as jumpAhead(g, jump.words), in about 1.5 ms. Safe to call from several threads at
+// once on different records.
+void applyJump(const JumpPolynomial& jump, RandomGenerator& g);
+
+}  // namespace enhance
