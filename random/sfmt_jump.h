@@ -17,12 +17,14 @@ namespace enhance {
 // Afterwards g hands out exactly the words it would have handed out after `words` calls of
 // nextUint32, and its index and state are what those calls would have left. A record that was
 // never seeded is first seeded as nextUint32 would seed it; a jump of 0 leaves it untouched.
-// Over fewer than kPlainJumpRefills refills it refills plainly; further it costs a makeJump and
-// an applyJump, some 10-30 ms (plus about 10 ms once per process).
+// Over fewer than kPlainJumpRefills refills it refills plainly, in at most a few milliseconds;
+// further it costs a makeJump and an applyJump, 3 to 16 ms (and the first in a process about
+// 10 ms more, for the polynomial every jump is reduced by).
 void jumpAhead(RandomGenerator& g, uint64_t words);
 
-// From this many refills on, jumpAhead goes by the polynomial rather than refilling.
-inline constexpr uint64_t kPlainJumpRefills = 65536;
+// From this many refills (624 words each) on, jumpAhead prepares a jump rather than refilling:
+// there the two cost about the same.
+inline constexpr uint64_t kPlainJumpRefills = 8192;
 
 // A jump by a fixed number of words, worked out once and applied to any number of records.
 struct JumpPolynomial {
@@ -31,7 +33,7 @@ struct JumpPolynomial {
   std::vector<uint64_t> coefficients;
 };
 
-// Some 10-30 ms, growing with the logarithm of the distance; any number of words.
+// Any number of words; 1 to 15 ms, growing with the logarithm of the distance.
 JumpPolynomial makeJump(uint64_t words);
 
 // The same as jumpAhead(g, jump.words), in about 1.5 ms. Safe to call from several threads at

@@ -51,15 +51,6 @@ std::vector<uint64_t> lowBitSequence(RandomGenerator g, int count) {
   return bits;
 }
 
-Gf2Modulus findTransitionModulus() {
-  // Bit 0 of the blocks of one seeded state already has a minimal polynomial of the state's full
-  // 19968 bits of degree (the tests check it). It divides T's minimal polynomial, which divides T's
-  // characteristic polynomial of that same degree, so all three are equal.
-  RandomGenerator g{};
-  seedWithInteger(g, 5489);
-  return makeModulus(minimalPolynomial(lowBitSequence(g, 2 * kStateBits), 2 * kStateBits));
-}
-
 }  // namespace
 
 void applyToState(const Gf2Polynomial& q, uint32_t* state) {
@@ -83,6 +74,15 @@ void applyToState(const Gf2Polynomial& q, uint32_t* state) {
     state[2 * i] = static_cast<uint32_t>(r[k]);
     state[2 * i + 1] = static_cast<uint32_t>(r[k] >> 32);
   }
+}
+
+Gf2Modulus findTransitionModulus() {
+  // Bit 0 of the blocks of one seeded state already has a minimal polynomial of the state's full
+  // 19968 bits of degree (the tests check it). It divides T's minimal polynomial, which divides T's
+  // characteristic polynomial of that same degree, so all three are equal.
+  RandomGenerator g{};
+  seedWithInteger(g, 5489);
+  return makeModulus(minimalPolynomial(lowBitSequence(g, 2 * kStateBits), 2 * kStateBits));
 }
 
 const Gf2Modulus& transitionModulus() {

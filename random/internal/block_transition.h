@@ -23,4 +23,7 @@ void applyToState(const Gf2Polynomial& q, uint32_t* state);
 // generator's long period, which a factor of degree 19937 alone would leave out of a jump.
 const Gf2Modulus& transitionModulus();
 
+// What transitionModulus caches, worked out afresh.
+Gf2Modulus findTransitionModulus();
+
 }  // namespace enhance::internal
