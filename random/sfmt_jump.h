@@ -26,7 +26,8 @@ void jumpAhead(RandomGenerator& g, uint64_t words);
 // there the two cost about the same.
 inline constexpr uint64_t kPlainJumpRefills = 8192;
 
-// A jump by a fixed number of words, worked out once and applied to any number of records.
+// A jump by a fixed number of words (any number, not only whole refills), worked out once and
+// applied to any number of records.
 struct JumpPolynomial {
   uint64_t words;
   // x^(156 * (words / 624)) modulo the characteristic polynomial of one block step.
@@ -36,8 +37,9 @@ struct JumpPolynomial {
 // Any number of words; 1 to 15 ms, growing with the logarithm of the distance.
 JumpPolynomial makeJump(uint64_t words);
 
-// The same as jumpAhead(g, jump.words), in about 1.5 ms. Safe to call from several threads at
-// once on different records.
+// The same as jumpAhead(g, jump.words), in about 1.5 ms, for a jump from makeJump. Safe to call
+// from several threads at once on different seeded records (seeding a never-seeded one takes
+// from autoSeedCounter, a plain global).
 void applyJump(const JumpPolynomial& jump, RandomGenerator& g);
 
 }  // namespace enhance
