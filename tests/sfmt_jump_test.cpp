@@ -112,7 +112,7 @@ TEST(SfmtJump, NeverSeededRecordIsSeededAsNextUint32WouldSeedIt) {
       const auto jump = [&](RandomGenerator& g) {
         prepared ? applyJump(makeJump(words), g) : jumpAhead(g, words);
       };
-      SCOPED_TRACE(describe(words, prepared));
+      SCOPED_TRACE("jump of " + std::to_string(words) + (prepared ? " words, prepared" : " words"));
 
       // theGenerator seeds itself with 1, so it is stepped in place.
       std::memset(&theGenerator, 0, sizeof theGenerator);
@@ -133,6 +133,7 @@ TEST(SfmtJump, NeverSeededRecordIsSeededAsNextUint32WouldSeedIt) {
     }
   }
   autoSeedCounter = savedCounter;
+  std::memset(&theGenerator, 0, sizeof theGenerator);
 }
 
 TEST(SfmtJump, JumpsAddUp) {
