@@ -1,0 +1,29 @@
+// The block recursion as a linear map T over GF(2): one step takes the 156 blocks of the state as
+// a window of consecutive blocks of the generator's block sequence and moves it on by one block.
+// A refill is 156 steps, so for a polynomial q, q(T) applied to a state is a jump when q is
+// x^(156 k) reduced modulo a polynomial that T satisfies.
+#pragma once
+
+#include <cstdint>
+
+#include "random/internal/gf2_polynomial.h"
+#include "random/sfmt.h"
+
+namespace enhance::internal {
+
+inline constexpr int kStateBits = 32 * kStateWords;
+
+// state = q(T) state, with state in the layout of RandomGenerator::state. About half as many
+// block-state additions as q has degree, so about a millisecond for a full-degree q.
+void applyToState(const Gf2Polynomial& q, uint32_t* state);
+
+// The characteristic polynomial of T, found on first use (about 10 ms; safe from several threads)
+// as the minimal polynomial of one bit of the block sequence. It has the state's full 19968 bits
+// of degree, so T satisfies it on every state: also on the part of a state that lies off the
+// generator's long period, which a factor of degree 19937 alone would leave out of a jump.
+const Gf2Modulus& transitionModulus();
+
+// What transitionModulus caches, worked out afresh.
+Gf2Modulus findTransitionModulus();
+
+}  // namespace enhance::internal
