@@ -55,6 +55,11 @@ inline uint32_t nextUint32(RandomGenerator& g) {
   return g.state[i];
 }
 
+// Whether the record is still all zeros: its first draw will seed it.
+inline bool neverSeeded(const RandomGenerator& g) {
+  return g.index == 0;
+}
+
 // The 53 bits of a draw made of two successive words, x first: the top 53 bits of (y << 32 | x).
 inline uint64_t drawBits53(const uint32_t* xy) {
   return ((uint64_t{xy[1]} << 32) | xy[0]) >> 11;

@@ -9,6 +9,7 @@
 #include "simulator/answer_reader.h"
 #include "simulator/engine.h"
 #include "simulator/parameters.h"
+#include "simulator/threaded_pass.h"
 
 namespace enhance {
 namespace {
@@ -149,7 +150,9 @@ int runDialogue(const DialogueIo& io) {
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
     say(*d, TextId::announcement);
     if (!flushOutput(*d)) break;
-    runSimulation(theGenerator, parameters, *results, &io.environment);
+    const int threads =
+        io.threads > 0 ? io.threads : defaultPassThreads(parameters, io.environment);
+    runSimulationOnThreads(theGenerator, parameters, *results, &io.environment, threads);
     printReport(*d, parameters, *results);
     mode = askContinue(*d);
   }

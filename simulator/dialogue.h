@@ -17,6 +17,7 @@ struct DialogueIo {
   FILE* err;              // for the one line that says why the run failed
   TextEncoding errorEncoding;
   PassEnvironment& environment;
+  int threads = 0;  // for each pass; 0: as many as the pass gains from
 };
 
 // The program: banner, passes until the player answers 0 or the input ends. Returns the exit

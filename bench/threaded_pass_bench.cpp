@@ -1,0 +1,54 @@
+// Whole passes on one thread and on several, through runSimulationOnThreads: the results are
+// identical, so only the time differs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "random/sfmt.h"
+#include "simulator/engine.h"
+#include "simulator/threaded_pass.h"
+
+namespace enhance {
+namespace {
+
+void pass(benchmark::State& state, SimulationParameters p) {
+  const int threads = static_cast<int>(state.range(0));
+  const auto results = std::make_unique<PassResults>();
+  const auto g = std::make_unique<RandomGenerator>();
+  for (auto _ : state) {
+    resetPassResults(*results);
+    seedWithInteger(*g, 20261213);
+    runSimulationOnThreads(*g, p, *results, nullptr, threads);
+    benchmark::DoNotOptimize(results->successfulSets);
+  }
+  state.counters["threads"] = threads;
+}
+
+// A: +0 to +16 in up to 10000 attempts, both tallies; nearly every set runs all its attempts.
+void BM_Pass_A_1e4(benchmark::State& state) {
+  pass(state, {0, 16, 10000, 1e4, 1, 1});
+}
+void BM_Pass_A_1e5(benchmark::State& state) {
+  pass(state, {0, 16, 10000, 1e5, 1, 1});
+}
+// B: +0 to +12 in up to 1000 attempts, no tallies.
+void BM_Pass_B(benchmark::State& state) {
+  pass(state, {0, 12, 1000, 1e6, 0, 0});
+}
+// C: +0 to +10 in up to 1000 attempts, both tallies: short sets.
+void BM_Pass_C(benchmark::State& state) {
+  pass(state, {0, 10, 1000, 1e7, 1, 1});
+}
+
+BENCHMARK(BM_Pass_A_1e4)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pass_A_1e5)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_Pass_B)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pass_C)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace enhance
