@@ -103,15 +103,18 @@ void refillBlock(RandomGenerator& g) {
 
 namespace internal {
 
-uint32_t firstWordOfNextBlock(RandomGenerator& g) {
-  if (g.index == 0) {
-    if (&g == &theGenerator) {
-      seedWithInteger(g, 1);
-    } else {
-      seedWithInteger(g, autoSeedCounter);
-      --autoSeedCounter;
-    }
+void seedIfNeverSeeded(RandomGenerator& g) {
+  if (g.index != 0) return;
+  if (&g == &theGenerator) {
+    seedWithInteger(g, 1);
+  } else {
+    seedWithInteger(g, autoSeedCounter);
+    --autoSeedCounter;
   }
+}
+
+uint32_t firstWordOfNextBlock(RandomGenerator& g) {
+  seedIfNeverSeeded(g);
   refillBlock(g);
   g.index = 1;
   return g.state[0];

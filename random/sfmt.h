@@ -41,6 +41,10 @@ void certifyPeriod(RandomGenerator& g);
 void refillBlock(RandomGenerator& g);
 
 namespace internal {
+// Seeds a record that was never seeded as its first draw would: theGenerator with 1, any other
+// from autoSeedCounter.
+void seedIfNeverSeeded(RandomGenerator& g);
+
 // The rare case of nextUint32: seeds a record that was never seeded (theGenerator with 1, any
 // other from autoSeedCounter), regenerates the block and hands out its first word.
 uint32_t firstWordOfNextBlock(RandomGenerator& g);

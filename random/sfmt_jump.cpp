@@ -5,17 +5,6 @@
 namespace enhance {
 namespace {
 
-// Seeds a never-seeded record as nextUint32 would, without taking a word.
-void seedIfNeeded(RandomGenerator& g) {
-  if (g.index != 0) return;
-  if (&g == &theGenerator) {
-    seedWithInteger(g, 1);
-  } else {
-    seedWithInteger(g, autoSeedCounter);
-    --autoSeedCounter;
-  }
-}
-
 // The last `words` (fewer than 624) of a jump, from a seeded record: at most one refill. As with
 // nextUint32, the refill waits for the word after the block's last, so index ends in 1..624.
 void moveWithinReach(RandomGenerator& g, uint64_t words) {
@@ -41,7 +30,7 @@ void jumpAhead(RandomGenerator& g, uint64_t words) {
     return;
   }
   if (words == 0) return;
-  seedIfNeeded(g);
+  internal::seedIfNeverSeeded(g);
   for (uint64_t i = 0; i < refillsIn(words); ++i) refillBlock(g);
   moveWithinReach(g, words % kStateWords);
 }
@@ -54,7 +43,7 @@ JumpPolynomial makeJump(uint64_t words) {
 
 void applyJump(const JumpPolynomial& jump, RandomGenerator& g) {
   if (jump.words == 0) return;
-  seedIfNeeded(g);
+  internal::seedIfNeverSeeded(g);
   if (refillsIn(jump.words) > 0) internal::applyToState(jump.coefficients, g.state);
   moveWithinReach(g, jump.words % kStateWords);
 }
