@@ -103,13 +103,23 @@ uint64_t chunkWords(const SimulationParameters& p) {
   return setsPerChunk * wordsPerLongestSet;
 }
 
+// The jump by one chunk, kept for the next pass: passes with the same parameters (the
+// dialogue's "same conditions") need the same one, and it takes a few milliseconds to make.
+std::shared_ptr<const JumpPolynomial> jumpByChunk(uint64_t words) {
+  static std::mutex mutex;
+  static std::shared_ptr<const JumpPolynomial> last;
+  std::lock_guard lock(mutex);
+  if (!last || last->words != words) last = std::make_shared<const JumpPolynomial>(makeJump(words));
+  return last;
+}
+
 class ThreadedPass {
  public:
   ThreadedPass(const RandomGenerator& seeded, const SimulationParameters& p, int threads,
                uint64_t words)
       : p_(p),
         chunkWords_(words),
-        jump_(makeJump(chunkWords_)),
+        jump_(jumpByChunk(chunkWords_)),
         nextStart_(std::make_unique<RandomGenerator>(seeded)),
         window_(2 * threads) {}
 
@@ -159,7 +169,7 @@ class ThreadedPass {
       Chunk& chunk = *chunks_.back();
       chunk.start = i * chunkWords_;
       chunk.end = std::make_unique<RandomGenerator>(*nextStart_);
-      applyJump(jump_, *nextStart_);  // the next chunk's start, under the lock: in order
+      applyJump(*jump_, *nextStart_);  // the next chunk's start, under the lock: in order
       lock.unlock();
 
       // Sets from the boundary until one ends at or past the next boundary. Chunk 0 starts
@@ -182,7 +192,7 @@ class ThreadedPass {
 
   const SimulationParameters& p_;
   const uint64_t chunkWords_;
-  const JumpPolynomial jump_;
+  const std::shared_ptr<const JumpPolynomial> jump_;
   std::unique_ptr<RandomGenerator> nextStart_;  // where the next chunk to hand out starts
   const uint64_t window_;                       // chunks ahead of the merger at most
 
