@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace enhance::testing {
@@ -18,7 +17,10 @@ struct JsonValue {
   double number = 0.0;
   std::string string;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // An object's members in order: keys[i] names values[i]. (A vector of pairs would need the
+  // type complete here.)
+  std::vector<std::string> keys;
+  std::vector<JsonValue> values;
 
   // The member at a dotted path ("exact.attempts_for.50"), or null if there is none.
   const JsonValue* find(const std::string& path) const {
@@ -28,8 +30,8 @@ struct JsonValue {
       const size_t dot = path.find('.', from);
       const std::string key = path.substr(from, dot - from);
       const JsonValue* next = nullptr;
-      for (const auto& [name, member] : v->members)
-        if (name == key) next = &member;
+      for (size_t i = 0; i < v->keys.size(); ++i)
+        if (v->keys[i] == key) next = &v->values[i];
       if (!next || dot == std::string::npos) return next;
       v = next;
       from = dot + 1;
@@ -156,13 +158,14 @@ class JsonReader {
       skipSpace();
       std::string key;
       if (!string(key)) return false;
-      for (const auto& member : v.members)
-        if (member.first == key) return false;
+      for (const std::string& seen : v.keys)
+        if (seen == key) return false;
       skipSpace();
       if (!eat(':')) return false;
       skipSpace();
-      v.members.emplace_back(key, JsonValue{});
-      if (!value(v.members.back().second, depth + 1)) return false;
+      v.keys.push_back(key);
+      v.values.emplace_back();
+      if (!value(v.values.back(), depth + 1)) return false;
       skipSpace();
       if (eat('}')) return true;
       if (!eat(',')) return false;
