@@ -1,15 +1,19 @@
 #include <cstdio>
 
+#include "simulator/command_line.h"
 #include "simulator/console_environment.h"
 #include "simulator/dialogue.h"
 #include "simulator/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace enhance;
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
+  if (argc > 1)
+    return runCommandLine(argc, argv,
+                          {stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
   return runDialogue(
       {stdin, stdout, encodingFor(stdout), stderr, encodingFor(stderr), environment});
 }

@@ -117,5 +117,28 @@ TEST(EndToEnd, ImpossibleTargetPrintsZeroRate) {
   EXPECT_EQ(run.output, toCp932(kBanner + kAllPrompts + kAnnouncement + report + kAskContinue));
 }
 
+TEST(EndToEnd, CommandLineForms) {
+  // A pass with a seed: the dialogue's report in CP932, then the rest.
+  CommandLineRun run = runSimulatorWithArguments({"--start", "0", "--target", "3", "--attempts",
+                                                  "3", "--sets", "10", "--coke", "--seed", "5"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output.rfind(toCp932(zeroToThreeReport("10") + "乱数の種：5\n"), 0), 0u);
+  EXPECT_NE(run.output.find(toCp932(kZeroToThreeCoke.substr(0, kZeroToThreeCoke.size() - 1))),
+            std::string::npos);
+
+  run = runSimulatorWithArguments(
+      {"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--format", "csv"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output.substr(run.output.find('\n') + 1), "0,3,3,1,3,6,0,1,0,3,3,3,6,6,6\n");
+
+  // A bad command line: one line and the hint on standard error, in CP932 off a terminal.
+  run = runSimulatorWithArguments({"--start", "99", "--target", "3"});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, toCp932("enhance-sim: --start に「99」は指定できません(0～15の整数)\n"
+                                "使い方は enhance-sim --help で表示されます\n"));
+}
+
 }  // namespace
 }  // namespace enhance::testing

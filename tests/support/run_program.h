@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -44,12 +45,15 @@ inline bool fileEndsWith(const char* path, const std::string& suffix) {
   return tail == suffix;
 }
 
-// Starts the program with the given redirections (and destroys them).
-inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions) {
+// Starts the program with the given redirections (and destroys them) and arguments.
+inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions,
+                            std::vector<std::string> arguments = {}) {
   char program[] = ENHANCE_SIM_PATH;
-  char* argv[] = {program, nullptr};
+  std::vector<char*> argv = {program};
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
   return pid;
@@ -88,6 +92,45 @@ inline ProgramRun runSimulator(const std::string& input) {
   waitpid(pid, &status, 0);
   std::remove(inPath);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+struct CommandLineRun {
+  int exitStatus;  // -1 when it did not exit normally
+  std::string output;
+  std::string errors;
+};
+
+// The program with arguments and no input; standard output read from a pipe, standard error
+// from a file.
+inline CommandLineRun runSimulatorWithArguments(std::vector<std::string> arguments) {
+  char errPath[] = "/tmp/enhance-sim-err-XXXXXX";
+  const int errFd = mkstemp(errPath);
+  if (errFd < 0) throw std::runtime_error("mkstemp");
+  close(errFd);
+  int outPipe[2];
+  if (pipe(outPipe) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath, O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, outPipe[1]);
+  const pid_t pid = spawnSimulator(actions, std::move(arguments));
+  close(outPipe[1]);
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = read(outPipe[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("read");
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  close(outPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  CommandLineRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, readFile(errPath)};
+  std::remove(errPath);
+  return run;
 }
 
 // The peak resident memory of a running process since its exec, in KB; -1 if unreadable.

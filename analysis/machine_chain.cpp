@@ -1,0 +1,28 @@
+#include "analysis/machine_chain.h"
+
+namespace enhance {
+
+MachineChain chainFor(int32_t target) {
+  // Both outcomes of each attempt, then sorted into destination order.
+  ChainStep all[2 * kLevelCount];
+  int32_t count = 0;
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    const LevelRule& rule = kLevelRules[level];
+    if (rule.successChance > 0.0)
+      all[count++] = {level, level + 1 == target ? kReached : level + 1, rule.successChance,
+                      rule.cokePerAttempt, 0};
+    if (rule.successChance < 1.0)
+      all[count++] = {level, rule.levelAfterFailure, 1.0 - rule.successChance, rule.cokePerAttempt,
+                      rule.failureLosesPiece ? 1 : 0};
+  }
+  MachineChain chain{};
+  for (int32_t state = 0; state < kChainStates; ++state) {
+    chain.firstInto[state] = chain.stepCount;
+    for (int32_t i = 0; i < count; ++i)
+      if (all[i].to == state) chain.steps[chain.stepCount++] = all[i];
+  }
+  chain.firstInto[kChainStates] = chain.stepCount;
+  return chain;
+}
+
+}  // namespace enhance

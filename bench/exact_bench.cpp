@@ -1,0 +1,37 @@
+// The exact analysis: the figures of a set of N attempts, and the quantiles of the hardest
+// case (+0 to +16 at 99%, some 7.7 million attempts or 40 million coke).
+#include <benchmark/benchmark.h>
+
+#include "analysis/exact_figures.h"
+#include "analysis/first_passage.h"
+
+namespace enhance {
+namespace {
+
+void exactFiguresAt(benchmark::State& state) {
+  const int32_t start = static_cast<int32_t>(state.range(0));
+  const int32_t target = static_cast<int32_t>(state.range(1));
+  const int32_t attempts = static_cast<int32_t>(state.range(2));
+  for (auto _ : state) benchmark::DoNotOptimize(exactFigures(start, target, attempts));
+}
+BENCHMARK(exactFiguresAt)
+    ->Args({0, 16, 10000})
+    ->Args({0, 12, 10000})
+    ->Args({5, 5, 10000})
+    ->Args({0, 16, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+void attemptsQuantiles(benchmark::State& state) {
+  const int32_t target = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(attemptsForChances(0, target));
+}
+BENCHMARK(attemptsQuantiles)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void cokeQuantiles(benchmark::State& state) {
+  const int32_t target = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(cokeBudgetsForChances(0, target));
+}
+BENCHMARK(cokeQuantiles)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace enhance
