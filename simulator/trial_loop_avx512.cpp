@@ -133,13 +133,22 @@ ENHANCE_AVX512_LOOP_TARGET inline int32_t piecesOf(__m512i costs) {
       _mm_cvtsi128_si64(_mm512_extracti32x4_epi32(costs, kCopyOffset / 16)));
 }
 
+// A set that reached the target after `attempts`, with the costs walked one by one and those of
+// the groups.
+template <bool kCosts>
+ENHANCE_AVX512_LOOP_TARGET inline TalliedSet reached(int32_t attempts, int32_t coke, int32_t pieces,
+                                                     __m512i groupCosts) {
+  if (!kCosts) return {true, attempts, 0, 1};
+  return {true, attempts, coke + cokeOf(groupCosts), pieces + piecesOf(groupCosts)};
+}
+
 template <bool kCosts>
 ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop& loop) {
   const char* pairMaps = reinterpret_cast<const char*>(loop.pairMaps);
   const char* pairCosts = reinterpret_cast<const char*>(loop.pairCosts);
   // A state in every byte, plus 32 in the upper half: the index that reads both copies.
   const __m512i copyOffset = _mm512_maskz_set1_epi8(~uint64_t{0} << kCopyOffset, kCopyOffset);
-  const __m512i reached = _mm512_add_epi8(_mm512_set1_epi8(kTargetReached), copyOffset);
+  const __m512i targetReached = _mm512_add_epi8(_mm512_set1_epi8(kTargetReached), copyOffset);
   constexpr __mmask64 kCostLanes = uint64_t{1} | uint64_t{1} << kCopyOffset;
 
   const int32_t limit = loop.parameters.attemptsPerSet;
@@ -158,9 +167,7 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
       coke += loop.stepCoke[level];
       pieces += loop.stepPieces[drawClass][level];
       level = loop.stepMap[drawClass][level];
-      if (level == kTargetReached)
-        return {true, n, kCosts ? coke + cokeOf(groupCosts) : 0,
-                kCosts ? pieces + piecesOf(groupCosts) : 1};
+      if (level == kTargetReached) return reached<kCosts>(n, coke, pieces, groupCosts);
       continue;
     }
     const int32_t count = block.count < limit - n ? block.count : limit - n;
@@ -182,7 +189,7 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
             map = _mm512_permutexvar_epi8(map, load(pairMaps, pairs[pair]));
           }
           const __m512i next = _mm512_permutexvar_epi8(levels, map);
-          if (_mm512_mask_cmpeq_epi8_mask(1, next, reached) != 0) [[unlikely]] {
+          if (_mm512_mask_cmpeq_epi8_mask(1, next, targetReached) != 0) [[unlikely]] {
             // The target falls inside this group: find the attempt.
             level = _mm_cvtsi128_si32(_mm512_castsi512_si128(levels)) & 0xFF;
             const int32_t before = i + kDrawsPerGroup * group;
@@ -190,8 +197,7 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
                 walk(loop, block.words + 2 * before, kDrawsPerGroup, level, coke, pieces);
             n += before + used;
             takeBlockDraws(g, before + used);
-            return {true, n, kCosts ? coke + cokeOf(groupCosts) : 0,
-                    kCosts ? pieces + piecesOf(groupCosts) : 1};
+            return reached<kCosts>(n, coke, pieces, groupCosts);
           }
           if (kCosts)
             groupCosts = _mm512_add_epi64(
@@ -207,9 +213,7 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
     const int32_t used = walk(loop, block.words + 2 * i, count - i, level, coke, pieces);
     n += i + used;
     takeBlockDraws(g, i + used);
-    if (level == kTargetReached)
-      return {true, n, kCosts ? coke + cokeOf(groupCosts) : 0,
-              kCosts ? pieces + piecesOf(groupCosts) : 1};
+    if (level == kTargetReached) return reached<kCosts>(n, coke, pieces, groupCosts);
   }
   return {false, n, 0, 1};
 }
