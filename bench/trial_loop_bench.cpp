@@ -1,15 +1,19 @@
-// Per-attempt cost of the trial loop, beside the same simulation written the ordinary way with
-// <random>, and beside the cost of the draws alone.
+// Per-attempt cost of the trial loop on each of its paths and refill paths, beside the same
+// simulation written the ordinary way with <random>, and beside the cost of the draws alone.
+// "Today" is the scalar loop on the sse2 refill: the loop as it stood before the composed maps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
+#include "random/refill_path.h"
 #include "random/sfmt.h"
 #include "simulator/consumption_tally.h"
 #include "simulator/engine.h"
 #include "simulator/machine_rules.h"
+#include "simulator/trial_loop.h"
 
 namespace enhance {
 namespace {
@@ -21,8 +25,44 @@ struct Workload {
 
 // A: +0 to +16 in up to 10000 attempts (nearly every set runs them all), both tallies on.
 const Workload kWorkloadA = {{0, 16, 10000, 0, 1, 1}, 20};
+// A0: A without tallies.
+const Workload kWorkloadA0 = {{0, 16, 10000, 0, 0, 0}, 20};
 // B: +0 to +12 in up to 1000 attempts, no tallies.
 const Workload kWorkloadB = {{0, 12, 1000, 0, 0, 0}, 400};
+// C: +0 to +10 in up to 1000 attempts, both tallies: short sets, most of them successful.
+const Workload kWorkloadC = {{0, 10, 1000, 0, 1, 1}, 2000};
+
+const Workload* const kWorkloads[] = {&kWorkloadA, &kWorkloadA0, &kWorkloadB, &kWorkloadC};
+const char* const kWorkloadNames[] = {"A", "A0", "B", "C"};
+
+// Runs the benchmark on the trial loop path and refill path numbered by the two arguments from
+// `first`, named in the label, and goes back to the fastest paths afterwards; a path this CPU
+// lacks is reported as skipped.
+class PathScope {
+ public:
+  PathScope(benchmark::State& state, int first, const char* workload) {
+    const TrialLoopPath loop = kAllTrialLoopPaths[state.range(first)];
+    const RefillPath refill = kAllRefillPaths[state.range(first + 1)];
+    state.SetLabel(std::string(workload) + " loop " + trialLoopPathName(loop) + ", refill " +
+                   refillPathName(refill));
+    available_ = forceTrialLoopPath(loop) && forceRefillPath(refill);
+    if (!available_) state.SkipWithError("path not available on this CPU");
+  }
+  ~PathScope() {
+    forceTrialLoopPath(fastestTrialLoopPath());
+    forceRefillPath(fastestRefillPath());
+  }
+  bool available() const { return available_; }
+
+ private:
+  bool available_;
+};
+
+constexpr int kScalar = static_cast<int>(TrialLoopPath::kScalar);
+constexpr int kComposed = static_cast<int>(TrialLoopPath::kAvx512);
+constexpr int kSse2 = static_cast<int>(RefillPath::kSse2);
+constexpr int kSse2XorLast = static_cast<int>(RefillPath::kSse2XorLast);
+constexpr int kAvx512Refill = static_cast<int>(RefillPath::kAvx512);
 
 void reportPerAttempt(benchmark::State& state, int64_t attempts) {
   // Shown as seconds per attempt, with an SI prefix (n for nanoseconds).
@@ -30,22 +70,26 @@ void reportPerAttempt(benchmark::State& state, int64_t attempts) {
       static_cast<double>(attempts), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void trialLoop(benchmark::State& state, const Workload& w) {
+// Arguments: workload, trial loop path, refill path.
+void BM_TrialLoop(benchmark::State& state) {
+  const Workload& w = *kWorkloads[state.range(0)];
+  const PathScope paths(state, 1, kWorkloadNames[state.range(0)]);
+  if (!paths.available()) return;
   auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
+  prepareTrialLoop(results->loop, w.parameters);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   int64_t attempts = 0;
   for (auto _ : state) {
     // runSimulation's loop, counting the attempts.
     for (int set = 0; set < w.sets; ++set) {
-      const SetOutcome outcome = runSet(*g, w.parameters, results->trace);
+      const TalliedSet outcome = runTalliedSet(*g, results->loop, results->trace);
       attempts += outcome.attempts;
       if (!outcome.reachedTarget) continue;
       results->successfulSets += 1.0;
-      if (w.parameters.countCoke == 1) tallyCoke(results->coke, results->trace, outcome.attempts);
-      if (w.parameters.countEquipment == 1)
-        tallyEquipment(results->equipment, results->trace, outcome.attempts);
+      if (w.parameters.countCoke == 1) addToTally(results->coke, outcome.coke);
+      if (w.parameters.countEquipment == 1) addToTally(results->equipment, outcome.pieces);
     }
   }
   benchmark::DoNotOptimize(results->successfulSets);
@@ -90,7 +134,9 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
 
 // The limit: as many 53-bit draws as the trial loop takes, assembled the way it assembles
 // them (straight from the block, refilled as the generator does), with nothing else done.
-void drawsOnly(benchmark::State& state) {
+void BM_DrawsOnly(benchmark::State& state) {
+  const PathScope paths(state, 0, "draws only,");
+  if (!paths.available()) return;
   RandomGenerator g{};
   seedWithInteger(g, 20261213);
   constexpr int kDrawsPerIteration = 200000;
@@ -116,7 +162,7 @@ void drawsOnly(benchmark::State& state) {
 }
 
 // The same number of draws through nextReal53, one call each.
-void real53Calls(benchmark::State& state) {
+void BM_DrawsOnly_nextReal53(benchmark::State& state) {
   RandomGenerator g{};
   seedWithInteger(g, 20261213);
   constexpr int kDrawsPerIteration = 200000;
@@ -130,30 +176,48 @@ void real53Calls(benchmark::State& state) {
   reportPerAttempt(state, attempts);
 }
 
-void BM_TrialLoop_A(benchmark::State& state) {
-  trialLoop(state, kWorkloadA);
+void BM_Ordinary(benchmark::State& state) {
+  state.SetLabel(kWorkloadNames[state.range(0)]);
+  ordinaryLoop(state, *kWorkloads[state.range(0)]);
 }
-void BM_Ordinary_A(benchmark::State& state) {
-  ordinaryLoop(state, kWorkloadA);
+
+// The whole program's work for a player's question: a pass of 10000 sets of workload A through
+// runSimulation, tallies and all, on the given paths.
+void BM_WholePass_A(benchmark::State& state) {
+  const PathScope paths(state, 0, "A, 10000 sets,");
+  if (!paths.available()) return;
+  auto results = std::make_unique<PassResults>();
+  const auto g = std::make_unique<RandomGenerator>();
+  SimulationParameters p = kWorkloadA.parameters;
+  p.repetitions = 10000;
+  for (auto _ : state) {
+    resetPassResults(*results);
+    seedWithInteger(*g, 20261213);
+    runSimulation(*g, p, *results);
+  }
+  benchmark::DoNotOptimize(results->successfulSets);
 }
-void BM_TrialLoop_B(benchmark::State& state) {
-  trialLoop(state, kWorkloadB);
+
+// Today's loop and refill, each faster part alone, and both.
+void loopAndRefillPaths(benchmark::internal::Benchmark* b) {
+  for (int workload = 0; workload < 4; ++workload)
+    for (const auto& [loop, refill] :
+         {std::pair{kScalar, kSse2}, std::pair{kScalar, kSse2XorLast}, std::pair{kComposed, kSse2},
+          std::pair{kComposed, kSse2XorLast}, std::pair{kComposed, kAvx512Refill}})
+      b->Args({workload, loop, refill});
 }
-void BM_Ordinary_B(benchmark::State& state) {
-  ordinaryLoop(state, kWorkloadB);
-}
-void BM_DrawsOnly(benchmark::State& state) {
-  drawsOnly(state);
-}
-void BM_DrawsOnly_nextReal53(benchmark::State& state) {
-  real53Calls(state);
-}
-BENCHMARK(BM_TrialLoop_A);
-BENCHMARK(BM_Ordinary_A);
-BENCHMARK(BM_TrialLoop_B);
-BENCHMARK(BM_Ordinary_B);
-BENCHMARK(BM_DrawsOnly);
+
+BENCHMARK(BM_TrialLoop)->Apply(loopAndRefillPaths);
+BENCHMARK(BM_Ordinary)->DenseRange(0, 3);
+BENCHMARK(BM_DrawsOnly)
+    ->Args({kScalar, kSse2})
+    ->Args({kScalar, kSse2XorLast})
+    ->Args({kScalar, kAvx512Refill});
 BENCHMARK(BM_DrawsOnly_nextReal53);
+BENCHMARK(BM_WholePass_A)
+    ->Args({kScalar, kSse2})
+    ->Args({kComposed, kAvx512Refill})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enhance

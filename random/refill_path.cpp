@@ -1,5 +1,6 @@
 #include "random/refill_path.h"
 
+#include "random/cpu_features.h"
 #include "random/internal/refill.h"
 #include "random/internal/refill_choice.h"
 
@@ -13,6 +14,18 @@ internal::RefillFunction formOf(RefillPath path) {
     case RefillPath::kSse2:
 #if defined(ENHANCE_HAVE_SSE2_REFILL)
       return internal::refillSse2;  // part of every x86-64
+#else
+      return nullptr;
+#endif
+    case RefillPath::kSse2XorLast:
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+      return internal::refillSse2XorLast;
+#else
+      return nullptr;
+#endif
+    case RefillPath::kAvx512:
+#if defined(ENHANCE_HAVE_AVX512_REFILL)
+      return cpuHasAvx512Vbmi() ? internal::refillAvx512 : nullptr;
 #else
       return nullptr;
 #endif
@@ -47,6 +60,10 @@ const char* refillPathName(RefillPath path) {
       return "plain";
     case RefillPath::kSse2:
       return "sse2";
+    case RefillPath::kSse2XorLast:
+      return "sse2-xor-last";
+    case RefillPath::kAvx512:
+      return "avx512";
   }
   return "?";
 }

@@ -5,9 +5,11 @@
 
 namespace enhance {
 
-enum class RefillPath { kPlain, kSse2 };
+// From slowest to fastest. kSse2 is the first vector form, kept to measure the others against.
+enum class RefillPath { kPlain, kSse2, kSse2XorLast, kAvx512 };
 
-inline constexpr RefillPath kAllRefillPaths[] = {RefillPath::kPlain, RefillPath::kSse2};
+inline constexpr RefillPath kAllRefillPaths[] = {RefillPath::kPlain, RefillPath::kSse2,
+                                                 RefillPath::kSse2XorLast, RefillPath::kAvx512};
 
 const char* refillPathName(RefillPath path);
 

@@ -21,7 +21,7 @@ struct RandomGenerator {
   int32_t boundShift;       //
   uint32_t hasSpareNormal;  // 1 while spareNormal waits to be handed out
   double spareNormal;       //
-  alignas(16) uint32_t state[kStateWords];  // block k is words 4k (low) .. 4k+3 (high)
+  alignas(64) uint32_t state[kStateWords];  // block k is words 4k (low) .. 4k+3 (high)
 };
 
 // The simulator's one generator, all zeros at start.

@@ -5,6 +5,7 @@
 
 #include "random/sfmt.h"
 #include "simulator/consumption_tally.h"
+#include "simulator/internal/level_maps.h"
 #include "simulator/parameters.h"
 #include "simulator/pass_environment.h"
 
@@ -16,6 +17,7 @@ struct PassResults {
   LevelTrace trace;
   ConsumptionTally coke;
   ConsumptionTally equipment;
+  internal::TrialLoop loop;  // the trial loop's tables for the pass's parameters
 };
 
 void resetPassResults(PassResults& results);
@@ -28,7 +30,9 @@ struct SetOutcome {
   int32_t attempts;
 };
 
-// Runs one set into `trace`. Only a successful attempt that lands on the target counts.
+// Runs one set into `trace`, one attempt after another. Only a successful attempt that lands on
+// the target counts. runSimulation takes the same draws for each set, in the fastest form of
+// simulator/trial_loop.h, which keeps no trace where it need not.
 SetOutcome runSet(RandomGenerator& g, const SimulationParameters& parameters, LevelTrace& trace);
 
 // Runs every set of a pass (floor(repetitions) of them) and tallies the successful ones as the

@@ -4,9 +4,12 @@
 #include "simulator/console_environment.h"
 #include "simulator/dialogue.h"
 #include "simulator/terminal.h"
+#include "simulator/trial_loop.h"
 
 int main(int argc, char** argv) {
   using namespace enhance;
+  // Forces the forms of the hot paths for a comparison; the default is the fastest the CPU has.
+  applyPathFromEnvironment();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "random/sfmt_jump.h"
+#include "simulator/trial_loop.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
 // depends on where set k ended, and each set takes exactly two words per attempt. The stream is
@@ -46,14 +47,12 @@ struct Chunk {
   bool done = false;
 };
 
-SetRecord runRecordedSet(RandomGenerator& g, const SimulationParameters& p, LevelTrace& trace) {
-  const SetOutcome outcome = runSet(g, p, trace);
-  SetRecord record{0, static_cast<int16_t>(outcome.attempts), -1};
-  if (outcome.reachedTarget) {
-    record.pieces = 0;
-    if (p.countCoke == 1) record.coke = cokeForSet(trace, outcome.attempts);
-    if (p.countEquipment == 1)
-      record.pieces = static_cast<int16_t>(equipmentForSet(trace, outcome.attempts));
+SetRecord runRecordedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace) {
+  const TalliedSet set = runTalliedSet(g, loop, trace);
+  SetRecord record{0, static_cast<int16_t>(set.attempts), -1};
+  if (set.reachedTarget) {
+    record.coke = set.coke;
+    record.pieces = static_cast<int16_t>(set.pieces);
   }
   return record;
 }
@@ -115,9 +114,8 @@ std::shared_ptr<const JumpPolynomial> jumpByChunk(uint64_t words) {
 
 class ThreadedPass {
  public:
-  ThreadedPass(const RandomGenerator& seeded, const SimulationParameters& p, int threads,
-               uint64_t words)
-      : p_(p),
+  ThreadedPass(const RandomGenerator& seeded, const TrialLoop& loop, int threads, uint64_t words)
+      : loop_(loop),
         chunkWords_(words),
         jump_(jumpByChunk(chunkWords_)),
         nextStart_(std::make_unique<RandomGenerator>(seeded)),
@@ -178,7 +176,7 @@ class ThreadedPass {
       uint64_t position = chunk.start;
       const uint64_t end = chunk.start + chunkWords_;
       while (position < end) {
-        const SetRecord set = runRecordedSet(g, p_, *trace);
+        const SetRecord set = runRecordedSet(g, loop_, *trace);
         chunk.sets.push_back(set);
         position += 2 * static_cast<uint64_t>(set.attempts);
         if ((chunk.sets.size() & 1023) == 0 && cancelled_.load(std::memory_order_relaxed)) return;
@@ -190,7 +188,7 @@ class ThreadedPass {
     }
   }
 
-  const SimulationParameters& p_;
+  const TrialLoop& loop_;
   const uint64_t chunkWords_;
   const std::shared_ptr<const JumpPolynomial> jump_;
   std::unique_ptr<RandomGenerator> nextStart_;  // where the next chunk to hand out starts
@@ -234,7 +232,8 @@ void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, P
   Tallier tallier(p, results, environment);
   if (!tallier.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
-    ThreadedPass pass(*seeded, p, threads, words > 0 ? words : chunkWords(p));
+    prepareTrialLoop(results.loop, p);
+    ThreadedPass pass(*seeded, results.loop, threads, words > 0 ? words : chunkWords(p));
     pass.startWorkers(threads);
 
     // The true run: where its next set starts, and the generator there.
@@ -252,7 +251,7 @@ void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, P
         if (tallier.over()) break;
         if (guessed == position && k < chunk.sets.size()) break;  // met
         if (guessed <= position) break;  // the true run has left this chunk's guesses behind
-        const SetRecord set = runRecordedSet(*truth, p, *trace);
+        const SetRecord set = runRecordedSet(*truth, results.loop, *trace);
         position += 2 * static_cast<uint64_t>(set.attempts);
         tallier.add(set);
       }

@@ -1,16 +1,25 @@
 // The trial loop against a plain per-attempt loop written straight from the rules table: over
 // thousands of random parameter sets, every set must end alike (reached or not, attempts, coke,
-// pieces) and leave both generators at the same place in the stream.
+// pieces) and leave both generators at the same place in the stream. Every form of the trial
+// loop runs, on every refill form, as far as this build and CPU have them; the output names
+// those it lacks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
+#include "random/refill_path.h"
 #include "random/sfmt.h"
+#include "random/testing/scripted_words.h"
 #include "simulator/consumption_tally.h"
 #include "simulator/engine.h"
 #include "simulator/machine_rules.h"
+#include "simulator/trial_loop.h"
+#include "simulator/trial_loop_tables.h"
 
 namespace enhance {
 namespace {
@@ -48,10 +57,49 @@ SetResult plainSet(RandomGenerator& g, const SimulationParameters& p) {
   return result;
 }
 
-SetResult engineSet(RandomGenerator& g, const SimulationParameters& p, LevelTrace& trace) {
-  const SetOutcome outcome = runSet(g, p, trace);
-  return {outcome.reachedTarget, outcome.attempts, cokeForSet(trace, outcome.attempts),
-          equipmentForSet(trace, outcome.attempts)};
+// The set as runSimulation runs it, on the active paths, with both tallies asked for.
+SetResult engineSet(RandomGenerator& g, const SimulationParameters& p, TrialLoop& loop,
+                    LevelTrace& trace) {
+  SimulationParameters tallied = p;
+  tallied.countCoke = 1;
+  tallied.countEquipment = 1;
+  prepareTrialLoop(loop, tallied);
+  const TalliedSet set = runTalliedSet(g, loop, trace);
+  // The costs of a set that missed the target are tallied nowhere.
+  if (!set.reachedTarget) return {false, set.attempts, 0, 1};
+  return {true, set.attempts, set.coke, set.pieces};
+}
+
+SetResult plainTalliedSet(RandomGenerator& g, const SimulationParameters& p) {
+  const SetResult result = plainSet(g, p);
+  if (!result.reachedTarget) return {false, result.attempts, 0, 1};
+  return result;
+}
+
+// Runs `check` on every pair of trial loop path and refill path this build and CPU have, and
+// prints a note for each path they lack. Goes back to the fastest paths afterwards.
+void onEveryPath(const std::function<void(const char* paths)>& check) {
+  for (RefillPath refill : kAllRefillPaths)
+    if (!refillPathAvailable(refill))
+      std::printf("[   NOTE   ] refill path %s: not run, this build or CPU lacks it\n",
+                  refillPathName(refill));
+  for (TrialLoopPath loop : kAllTrialLoopPaths) {
+    if (!forceTrialLoopPath(loop)) {
+      std::printf("[   NOTE   ] trial loop path %s: not run, this build or CPU lacks it\n",
+                  trialLoopPathName(loop));
+      continue;
+    }
+    for (RefillPath refill : kAllRefillPaths) {
+      if (!forceRefillPath(refill)) continue;
+      const std::string paths = std::string("trial loop ") + trialLoopPathName(loop) + ", refill " +
+                                refillPathName(refill);
+      SCOPED_TRACE(paths);
+      check(paths.c_str());
+      if (::testing::Test::HasFatalFailure()) break;
+    }
+  }
+  forceTrialLoopPath(fastestTrialLoopPath());
+  forceRefillPath(fastestRefillPath());
 }
 
 // Moves both generators by the same number of words, so that sets start at every position in
@@ -64,11 +112,12 @@ void burnWords(RandomGenerator& a, RandomGenerator& b, int32_t words) {
   }
 }
 
-TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
+void randomSetsMatch() {
   std::mt19937 choose(20261213);
   auto fast = std::make_unique<RandomGenerator>();
   auto plain = std::make_unique<RandomGenerator>();
   auto trace = std::make_unique<LevelTrace>();
+  auto loop = std::make_unique<TrialLoop>();
   const auto uniformInt = [&](int32_t low, int32_t high) {
     return std::uniform_int_distribution<int32_t>(low, high)(choose);
   };
@@ -111,8 +160,8 @@ TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
           burnWords(*fast, *plain, uniformInt(0, 623));
           break;
       }
-      const SetResult expected = plainSet(*plain, p);
-      const SetResult actual = engineSet(*fast, p, *trace);
+      const SetResult expected = plainTalliedSet(*plain, p);
+      const SetResult actual = engineSet(*fast, p, *loop, *trace);
       ASSERT_EQ(actual, expected) << "+" << p.initialLevel << " to +" << p.targetLevel << " in "
                                   << p.attemptsPerSet << ", seed " << seed << ", set " << set;
       ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
@@ -124,6 +173,123 @@ TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
   EXPECT_GT(reached, sets / 10);
   EXPECT_LT(reached, sets * 9 / 10);
   EXPECT_GT(atBlockEnd, 1000);
+}
+
+TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
+  onEveryPath([](const char*) { randomSetsMatch(); });
+}
+
+// A script of one block's 311 draws: each fails at every level that can fail, except those at
+// the given positions, which succeed everywhere.
+void scriptBlock(RandomGenerator& g, std::initializer_list<int> successes) {
+  std::vector<uint32_t> words(kStateWords - 2, 0xFFFFFFFFu);
+  for (int draw : successes) words[2 * draw] = words[2 * draw + 1] = 0;
+  testing::scriptWords(g, {});
+  for (size_t i = 0; i < words.size(); ++i) g.state[2 + i] = words[i];
+}
+
+// The composed-map loop decides a group of draws at once and walks only the group that ends the
+// set: the target reached at every position in a block (first and last draw of a group, of a
+// chunk, of the block), with the attempts running out just there, one draw earlier or never,
+// and the set after it starting where it ended.
+TEST(EngineDifferential, SetsEndingAtEveryPositionInABlockMatch) {
+  struct Case {
+    int32_t initialLevel;
+    int32_t targetLevel;
+    int successesNeeded;  // in a row, from where the failures leave the level
+  };
+  // +3 keeps its level on a failure; +15 goes through +16 (which always fails) to +0.
+  const Case cases[] = {{3, 4, 1}, {3, 5, 2}, {4, 4, 2}, {15, 16, 1}, {15, 2, 2}};
+  onEveryPath([&](const char*) {
+    auto fast = std::make_unique<RandomGenerator>();
+    auto plain = std::make_unique<RandomGenerator>();
+    auto trace = std::make_unique<LevelTrace>();
+    auto loop = std::make_unique<TrialLoop>();
+    for (const Case& c : cases) {
+      for (int first = 0; first + c.successesNeeded <= kStateWords / 2 - 1; ++first) {
+        const int32_t lastAttempt = first + c.successesNeeded;
+        for (int32_t limit : {lastAttempt, lastAttempt - 1, 1, kMaxAttemptsPerSet}) {
+          if (limit < 1) continue;
+          const SimulationParameters p{c.initialLevel, c.targetLevel, limit, 1.0, 1, 1};
+          seedWithInteger(*fast, 7);
+          nextUint32(*fast);
+          if (c.successesNeeded == 1)
+            scriptBlock(*fast, {first});
+          else
+            scriptBlock(*fast, {first, first + 1});
+          *plain = *fast;
+          for (int set = 0; set < 3; ++set) {
+            ASSERT_EQ(engineSet(*fast, p, *loop, *trace), plainTalliedSet(*plain, p))
+                << "+" << c.initialLevel << " to +" << c.targetLevel << " in " << limit
+                << ", success at draw " << first << ", set " << set;
+            ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
+          }
+        }
+      }
+    }
+  });
+}
+
+// Fast forms may classify a draw by its upper word, which leaves it undecided only when that word
+// is a threshold's: draws just at and just below every level's threshold, in a random order
+// among ordinary draws.
+TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
+  std::vector<uint64_t> edges;
+  for (const LevelRule& rule : kLevelRules) {
+    const uint64_t t = drawThreshold(rule.successChance);
+    if (t == 0 || t >= (uint64_t{1} << 53)) continue;
+    edges.push_back(t);
+    edges.push_back(t - 1);
+  }
+  std::mt19937 choose(4242);
+  onEveryPath([&](const char*) {
+    auto fast = std::make_unique<RandomGenerator>();
+    auto plain = std::make_unique<RandomGenerator>();
+    auto trace = std::make_unique<LevelTrace>();
+    auto loop = std::make_unique<TrialLoop>();
+    for (int round = 0; round < 40; ++round) {
+      seedWithInteger(*fast, round);
+      nextUint32(*fast);
+      testing::scriptWords(*fast, {});
+      for (int draw = 0; draw < kStateWords / 2 - 1; ++draw) {
+        if (choose() % 4 != 0) continue;
+        const uint64_t m = edges[choose() % edges.size()] << 11;
+        fast->state[2 + 2 * draw] = static_cast<uint32_t>(m);
+        fast->state[3 + 2 * draw] = static_cast<uint32_t>(m >> 32);
+      }
+      *plain = *fast;
+      const SimulationParameters p{round % 16, round % 2 == 0 ? 16 : 14, 300, 1.0, 1, 1};
+      for (int set = 0; set < 4; ++set) {
+        ASSERT_EQ(engineSet(*fast, p, *loop, *trace), plainTalliedSet(*plain, p))
+            << "round " << round << ", set " << set;
+      }
+      ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
+    }
+  });
+}
+
+// Without tallies the loop counts no costs, and the sets are the same.
+TEST(EngineDifferential, SetsWithoutTalliesMatch) {
+  onEveryPath([](const char*) {
+    auto fast = std::make_unique<RandomGenerator>();
+    auto plain = std::make_unique<RandomGenerator>();
+    auto trace = std::make_unique<LevelTrace>();
+    auto loop = std::make_unique<TrialLoop>();
+    seedWithInteger(*fast, 99);
+    seedWithInteger(*plain, 99);
+    for (const SimulationParameters& p : {SimulationParameters{0, 12, 1000, 1.0, 0, 0},
+                                          SimulationParameters{0, 16, 10000, 1.0, 0, 0},
+                                          SimulationParameters{9, 10, 7, 1.0, 0, 0}}) {
+      prepareTrialLoop(*loop, p);
+      for (int set = 0; set < 200; ++set) {
+        const TalliedSet actual = runTalliedSet(*fast, *loop, *trace);
+        const SetResult expected = plainSet(*plain, p);
+        ASSERT_EQ(actual.reachedTarget, expected.reachedTarget) << "set " << set;
+        ASSERT_EQ(actual.attempts, expected.attempts) << "set " << set;
+      }
+      ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
+    }
+  });
 }
 
 }  // namespace

@@ -18,6 +18,15 @@ void refillPlain(uint32_t* state);
 #define ENHANCE_HAVE_SSE2_REFILL 1
 // One 128-bit register per block; `state` must be 16-byte aligned.
 void refillSse2(uint32_t* state);
+// The same with the previous block's term xored last, which halves the chain carried from block
+// to block.
+void refillSse2XorLast(uint32_t* state);
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
+#define ENHANCE_HAVE_AVX512_REFILL 1
+// AVX-512 F and VL only (call it on no other CPU); `state` must be 64-byte aligned.
+void refillAvx512(uint32_t* state);
 #endif
 
 }  // namespace enhance::internal

@@ -1,0 +1,52 @@
+#include "simulator/internal/level_maps.h"
+
+#include <cstring>
+
+namespace enhance::internal {
+
+void prepareTrialLoop(TrialLoop& loop, const SimulationParameters& parameters) {
+  loop.parameters = parameters;
+  loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;
+
+  for (int32_t state = 0; state < kStateCount; ++state)
+    loop.stepCoke[state] = state == kTargetReached ? 0 : kLevelRules[state].cokePerAttempt;
+  for (int32_t drawClass = 0; drawClass < kDrawClasses; ++drawClass) {
+    const int32_t succeeded = drawClass + kFewestLevelsSucceeded;
+    for (int32_t state = 0; state < kStateCount; ++state) {
+      int32_t next = state;
+      bool losesPiece = false;
+      if (state == kTargetReached) {
+        // stays
+      } else if (state < succeeded) {
+        next = state + 1 == parameters.targetLevel ? kTargetReached : state + 1;
+      } else {
+        next = kLevelRules[state].levelAfterFailure;
+        losesPiece = kLevelRules[state].failureLosesPiece;
+      }
+      loop.stepMap[drawClass][state] = static_cast<uint8_t>(next);
+      loop.stepPieces[drawClass][state] = losesPiece;
+    }
+  }
+
+  for (int32_t first = 0; first < kDrawClasses; ++first) {
+    for (int32_t second = 0; second < kDrawClasses; ++second) {
+      LaneTable& map = loop.pairMaps[kDrawClasses * first + second];
+      LaneTable& costs = loop.pairCosts[kDrawClasses * first + second];
+      // Unused lanes lead to the reached state, so that every lane stays a valid index.
+      std::memset(map.bytes, kTargetReached, kCopyOffset);
+      std::memset(map.bytes + kCopyOffset, kTargetReached + kCopyOffset, 64 - kCopyOffset);
+      std::memset(costs.bytes, 0, sizeof costs.bytes);
+      for (int32_t state = 0; state < kStateCount; ++state) {
+        const int32_t middle = loop.stepMap[first][state];
+        const int32_t last = loop.stepMap[second][middle];
+        map.bytes[state] = static_cast<uint8_t>(last);
+        map.bytes[kCopyOffset + state] = static_cast<uint8_t>(last + kCopyOffset);
+        costs.bytes[state] = static_cast<uint8_t>(loop.stepCoke[state] + loop.stepCoke[middle]);
+        costs.bytes[kCopyOffset + state] =
+            static_cast<uint8_t>(loop.stepPieces[first][state] + loop.stepPieces[second][middle]);
+      }
+    }
+  }
+}
+
+}  // namespace enhance::internal

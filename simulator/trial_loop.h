@@ -1,0 +1,55 @@
+// The trial loop behind runSimulation: one set at a time, with its coke and pieces, in the
+// fastest form the CPU has. Every form gives the same sets from the same draws, bit for bit;
+// tests and benchmarks may force one.
+#pragma once
+
+#include <cstdint>
+
+#include "random/sfmt.h"
+#include "simulator/consumption_tally.h"
+#include "simulator/internal/level_maps.h"
+#include "simulator/parameters.h"
+
+namespace enhance {
+
+// Everything a pass's sets share; prepareTrialLoop builds it from the pass's parameters.
+using internal::prepareTrialLoop;
+using internal::TrialLoop;
+
+struct TalliedSet {
+  bool reachedTarget;
+  int32_t attempts;
+  int32_t coke;    // when the loop counts costs (coke or pieces asked for), else 0
+  int32_t pieces;  // likewise, else 1
+};
+
+// One set, taking exactly the draws runSet takes. `trace` is scratch for the forms that need one.
+TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace);
+
+// From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx512: levels moved by
+// composed maps of many draws (AVX-512 with byte permutes).
+enum class TrialLoopPath { kScalar, kAvx512 };
+
+inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar,
+                                                       TrialLoopPath::kAvx512};
+
+const char* trialLoopPathName(TrialLoopPath path);
+
+// Whether this build has the form and this CPU can run it.
+bool trialLoopPathAvailable(TrialLoopPath path);
+
+TrialLoopPath activeTrialLoopPath();
+
+// The fastest available path: the one chosen at start.
+TrialLoopPath fastestTrialLoopPath();
+
+// Runs every later set with `path`; false (and nothing changed) when it is not available. Not for
+// use while another thread runs sets.
+bool forceTrialLoopPath(TrialLoopPath path);
+
+// Applies ENHANCE_SIM_PATH when it is set: "scalar" (or "avx2": there is no AVX2 form that pays)
+// limits the trial loop and the refill to the forms every x86-64 has, "avx512" asks for the
+// AVX-512 forms. A path the CPU lacks is not taken; false when the value names none of these.
+bool applyPathFromEnvironment();
+
+}  // namespace enhance
