@@ -2,17 +2,21 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "random/sfmt.h"
 #include "simulator/command_line_report.h"
+#include "simulator/dialogue.h"
 #include "simulator/engine.h"
 #include "simulator/parameters.h"
+#include "simulator/threaded_pass.h"
 
 namespace enhance {
 namespace {
@@ -27,6 +31,7 @@ enum OptionId {
   kSeed,
   kFormat,
   kExact,
+  kThreads,
   kHelp,
   kVersion,
 };
@@ -41,6 +46,7 @@ const option kOptions[] = {
     {"seed", required_argument, nullptr, kSeed},
     {"format", required_argument, nullptr, kFormat},
     {"exact", no_argument, nullptr, kExact},
+    {"threads", required_argument, nullptr, kThreads},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -49,7 +55,7 @@ const option kOptions[] = {
 const char* optionName(int id) {
   static const char* const kNames[] = {"--start", "--target",    "--attempts", "--sets",
                                        "--coke",  "--equipment", "--seed",     "--format",
-                                       "--exact", "--help",      "--version"};
+                                       "--exact", "--threads",   "--help",     "--version"};
   return kNames[id - kStart];
 }
 
@@ -65,12 +71,14 @@ TextId accepted(int id) {
       return TextId::acceptsSets;
     case kSeed:
       return TextId::acceptsSeed;
+    case kThreads:
+      return TextId::acceptsThreads;
     default:
       return TextId::acceptsFormat;
   }
 }
 
-enum class Action { kSimulate, kExact, kHelp, kVersion };
+enum class Action { kSimulate, kExact, kDialogue, kHelp, kVersion };
 
 struct Request {
   Action action;
@@ -78,6 +86,7 @@ struct Request {
   bool seedGiven;
   uint32_t seed;
   OutputFormat format;
+  int threads;  // 0: as many as the pass gains from
 };
 
 struct Errors {
@@ -142,6 +151,10 @@ bool parseValue(const Errors& e, int id, const char* value, Request& r) {
       r.seed = static_cast<uint32_t>(v);
       r.seedGiven = true;
       break;
+    case kThreads:
+      ok = parseInteger(value, 1, kMaxThreads, v);
+      r.threads = static_cast<int>(v);
+      break;
     case kFormat:
       if (std::strcmp(value, "text") == 0)
         r.format = OutputFormat::kText;
@@ -164,7 +177,7 @@ void nameOfUnknown(const char* argument, char* name, size_t size) {
 }
 
 bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
-  r = {Action::kSimulate, {}, false, 0, OutputFormat::kText};
+  r = {Action::kSimulate, {}, false, 0, OutputFormat::kText, 0};
   bool seen[kVersion - kStart + 1] = {};
   // 0 starts getopt afresh (the tests parse many command lines in one process); the leading
   // ':' tells a missing value from an unknown option; messages are ours.
@@ -194,6 +207,12 @@ bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
     if (optarg && !parseValue(e, id, optarg, r)) return false;
   }
   if (optind < argc) return fail(e, TextId::errorStrayArgument, argv[optind]);
+  // --threads alone: the dialogue, on that many threads.
+  if (r.action == Action::kSimulate &&
+      std::count(std::begin(seen), std::end(seen), true) == seen[kThreads - kStart]) {
+    r.action = Action::kDialogue;
+    return true;
+  }
   if (r.action == Action::kExact)
     for (int id : {kSets, kCoke, kEquipment, kSeed})
       if (seen[id - kStart]) return fail(e, TextId::errorExactWith, optionName(id));
@@ -203,6 +222,17 @@ bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
       return fail(e, TextId::errorMissingOption, optionName(id), text(accepted(id), e.encoding));
   }
   return true;
+}
+
+// The report is only as good as its last byte: a write that failed is an error, with one line on
+// standard error and status 1, as in the dialogue.
+int finishOutput(const CommandLineIo& io) {
+  errno = 0;
+  if (std::fflush(io.out) == 0 && !std::ferror(io.out)) return 0;
+  std::fprintf(io.err, text(TextId::outputFailed, io.errEncoding),
+               std::strerror(errno != 0 ? errno : EIO));
+  std::fflush(io.err);
+  return 1;
 }
 
 }  // namespace
@@ -219,25 +249,27 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     std::fputs(text(TextId::versionLine, io.outEncoding), io.out);
     return 0;
   }
+  if (r.action == Action::kDialogue)
+    return runDialogue(
+        {io.in, io.out, io.outEncoding, io.err, io.errEncoding, io.environment, r.threads});
   const SimulationParameters& p = r.parameters;
   const ExactReport exact = {exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet),
                              attemptsForChances(p.initialLevel, p.targetLevel),
                              cokeBudgetsForChances(p.initialLevel, p.targetLevel)};
   if (r.action == Action::kExact) {
     writeReport(io.out, io.outEncoding, r.format, p, exact, nullptr);
-    std::fflush(io.out);
-    return 0;
+    return finishOutput(io);
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
   const uint32_t seed = r.seedGiven ? r.seed : io.environment.seedForPass();
   const auto results = std::make_unique<PassResults>();
   resetPassResults(*results);
   seedWithInteger(theGenerator, seed);
-  runSimulation(theGenerator, p, *results, &io.environment);
+  const int threads = r.threads > 0 ? r.threads : defaultPassThreads(p, io.environment);
+  runSimulationOnThreads(theGenerator, p, *results, &io.environment, threads);
   const SimulationReport simulation{seed, *results};
   writeReport(io.out, io.outEncoding, r.format, p, exact, &simulation);
-  std::fflush(io.out);
-  return 0;
+  return finishOutput(io);
 }
 
 }  // namespace enhance

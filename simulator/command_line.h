@@ -13,6 +13,7 @@ namespace enhance {
 // given, the progress line). main passes the standard streams and the console; tests pass
 // buffers.
 struct CommandLineIo {
+  FILE* in;  // for the dialogue, when only --threads is given
   FILE* out;
   FILE* err;
   TextEncoding outEncoding;
@@ -20,8 +21,10 @@ struct CommandLineIo {
   PassEnvironment& environment;
 };
 
-// Parses argv with getopt_long (argv may be permuted) and runs what it asks for. Returns the
-// exit status: 0, or 2 for a bad command line, reported on `err` before anything is simulated.
+// Parses argv with getopt_long (argv may be permuted) and runs what it asks for: a pass, the
+// exact figures, or, with --threads alone, the dialogue. Returns the exit status: 0; 1 when the
+// output could not be written (one line on `err` says why); 2 for a bad command line, reported on
+// `err` before anything is simulated.
 int runCommandLine(int argc, char** argv, const CommandLineIo& io);
 
 }  // namespace enhance

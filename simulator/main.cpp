@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
   if (argc > 1)
     return runCommandLine(argc, argv,
-                          {stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
+                          {stdin, stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
   return runDialogue(
       {stdin, stdout, encodingFor(stdout), stderr, encodingFor(stderr), environment});
 }

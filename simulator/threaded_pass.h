@@ -11,6 +11,10 @@
 
 namespace enhance {
 
+// More threads than this gain nothing on any machine a player has, and each holds a few chunks of
+// sets in memory.
+inline constexpr int kMaxThreads = 256;
+
 // The threads a pass should use when the player did not say: the cores this process may run
 // on, for a pass long enough to gain from them; 1 for short passes, and for an environment that
 // watches the sets closely (tens of progress calls a chunk, as tests and the fuzzer do to stop a

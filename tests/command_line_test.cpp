@@ -15,6 +15,7 @@
 namespace enhance {
 namespace {
 
+using testing::InputStream;
 using testing::JsonReader;
 using testing::JsonValue;
 using testing::OutputStream;
@@ -43,16 +44,18 @@ struct CommandRun {
   int passes;
 };
 
-CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213) {
+CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
+                   const std::string& input = "") {
   args.insert(args.begin(), "enhance-sim");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  InputStream in(input);
   OutputStream out, err;
   FixedClock clock(clockSeed);
-  const int status =
-      runCommandLine(static_cast<int>(args.size()), argv.data(),
-                     {out.get(), err.get(), TextEncoding::Utf8, TextEncoding::Utf8, clock});
+  const int status = runCommandLine(
+      static_cast<int>(args.size()), argv.data(),
+      {in.get(), out.get(), err.get(), TextEncoding::Utf8, TextEncoding::Utf8, clock});
   return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passes};
 }
 
@@ -114,6 +117,10 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
       {{"--exact", "--start", "0", "--attempts", "3"},
        "enhance-sim: --target がありません(1～16の整数)\n"},
       {{"--sets", "10"}, "enhance-sim: --start がありません(0～15の整数)\n"},
+      {{"--threads", "0"}, "enhance-sim: --threads に「0」は指定できません(1～256の整数)\n"},
+      {with({"--threads", "257"}),
+       "enhance-sim: --threads に「257」は指定できません(1～256の整数)\n"},
+      {{"--threads"}, "enhance-sim: --threads には値が必要です(1～256の整数)\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -299,6 +306,32 @@ TEST(CommandLine, SeedRepeatsADialoguePassStartedAtThatTime) {
     }
     EXPECT_NE(run.out.find("乱数の種：" + seedText + "\n"), std::string::npos);
   }
+}
+
+TEST(CommandLine, ThreadsChangeNothingButTheTime) {
+  // A pass long enough for several chunks of sets, on one thread and on three.
+  const std::vector<std::string> pass = {"--start", "0",      "--target", "12",     "--attempts",
+                                         "1000",    "--sets", "30000",    "--coke", "--equipment",
+                                         "--seed",  "77",     "--format", "json"};
+  std::vector<std::string> one = pass, three = pass;
+  one.insert(one.end(), {"--threads", "1"});
+  three.insert(three.end(), {"--threads", "3"});
+  const CommandRun oneRun = runWith(one);
+  const CommandRun threeRun = runWith(three);
+  EXPECT_EQ(oneRun.status, 0);
+  EXPECT_EQ(threeRun.status, 0);
+  EXPECT_EQ(threeRun.out, oneRun.out);
+
+  // --threads alone is the dialogue, transcript for transcript.
+  const std::string answers = "0 12 1000 20000 1 1 1 0";
+  const CommandRun dialogue = runWith({"--threads", "2"}, 5, answers);
+  InputStream in(answers);
+  OutputStream out;
+  FixedClock clock(5);
+  runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, clock, 1});
+  EXPECT_EQ(dialogue.status, 0);
+  EXPECT_EQ(dialogue.out, out.contents());
+  EXPECT_EQ(dialogue.seedsAsked, 2);
 }
 
 }  // namespace

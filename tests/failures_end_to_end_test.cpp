@@ -59,6 +59,18 @@ TEST(FailuresEndToEnd, LostOutputAndUnreadableInputEndTheRunWithStatusOne) {
   }
 }
 
+TEST(FailuresEndToEnd, TheCommandLinesReportIsCheckedToo) {
+  for (Output out : {Output::kDevFull, Output::kClosed}) {
+    Redirections redirections;
+    redirections.out = out;
+    redirections.arguments = {"--exact", "--start", "0", "--target", "3", "--attempts", "3"};
+    const RedirectedRun run = runRedirected(redirections);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, outputFailed(out == Output::kDevFull ? "No space left on device"
+                                                               : "Bad file descriptor"));
+  }
+}
+
 TEST(FailuresEndToEnd, TheEndOfTheInputStaysAQuietSuccess) {
   Redirections redirections;
   redirections.input = "0 3";

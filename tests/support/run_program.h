@@ -211,6 +211,7 @@ struct Redirections {
   Input in = Input::kFile;  //
   Output out = Output::kFile;
   long fileSizeLimit = 0;  // bytes a file may grow to (as ulimit -f; SIGXFSZ ignored); 0: none
+  std::vector<std::string> arguments;  // after the program's name
 };
 
 struct RedirectedRun {
@@ -230,6 +231,12 @@ inline RedirectedRun runRedirected(const Redirections& r) {
   if (write(inFd, r.input.data(), r.input.size()) != static_cast<ssize_t>(r.input.size()))
     throw std::runtime_error("write");
   close(inFd);
+  // Built before the fork: the child may only make async-signal-safe calls.
+  std::string program = ENHANCE_SIM_PATH;
+  std::vector<std::string> arguments = r.arguments;
+  std::vector<char*> argv = {program.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -254,9 +261,7 @@ inline RedirectedRun runRedirected(const Redirections& r) {
       setrlimit(RLIMIT_FSIZE, &limit);
       signal(SIGXFSZ, SIG_IGN);
     }
-    char program[] = ENHANCE_SIM_PATH;
-    char* argv[] = {program, nullptr};
-    execve(program, argv, environ);
+    execve(argv[0], argv.data(), environ);
     _exit(127);
   }
   close(outFd);
