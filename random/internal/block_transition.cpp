@@ -1,6 +1,7 @@
 #include "random/internal/block_transition.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "random/internal/refill.h"
 
@@ -54,19 +55,42 @@ std::vector<uint64_t> lowBitSequence(RandomGenerator g, int count) {
 }  // namespace
 
 void applyToState(const Gf2Polynomial& q, uint32_t* state) {
-  uint64_t s[kHalves];
-  uint64_t r[kHalves] = {};
-  for (int i = 0; i < kHalves; ++i) s[i] = pairOf(state[2 * i], state[2 * i + 1]);
-  // Horner: r = T r + q_i s from the top coefficient down. The ring's oldest block is at
-  // `start`, so s is added rotated.
-  int start = 0;
-  for (int i = degreeOf(q); i >= 0; --i) {
-    step(r, start);
-    if ((q[i / 64] >> (i % 64)) & 1u) {
-      const int split = kHalves - 2 * start;
-      for (int k = 0; k < split; ++k) r[2 * start + k] ^= s[k];
-      for (int k = split; k < kHalves; ++k) r[k - split] ^= s[k];
+  // Horner's rule in base T^8: r = T^8 r + (q_8w+7 T^7 + ... + q_8w) s, window by window from the
+  // top, with the 256 sums of T^0 s .. T^7 s made beforehand. Eight steps and one addition of a
+  // state per window instead of about four additions: the additions are the cost.
+  constexpr int kWindow = 8;
+  std::vector<uint64_t> sums((size_t{1} << kWindow) * kHalves, 0);
+  {
+    uint64_t power[kHalves];  // T^j s, oldest block first
+    uint64_t ring[kHalves];
+    for (int i = 0; i < kHalves; ++i) ring[i] = pairOf(state[2 * i], state[2 * i + 1]);
+    int ringStart = 0;
+    for (int j = 0; j < kWindow; ++j) {
+      for (int i = 0; i < kHalves; ++i) {
+        int k = i + 2 * ringStart;
+        if (k >= kHalves) k -= kHalves;
+        power[i] = ring[k];
+      }
+      // Every sum with bit j set is the one without it plus T^j s.
+      const size_t bit = size_t{1} << j;
+      for (size_t with = bit; with < 2 * bit; ++with) {
+        uint64_t* to = &sums[with * kHalves];
+        const uint64_t* from = &sums[(with - bit) * kHalves];
+        for (int i = 0; i < kHalves; ++i) to[i] = from[i] ^ power[i];
+      }
+      step(ring, ringStart);
     }
+  }
+  uint64_t r[kHalves] = {};
+  int start = 0;  // the ring's oldest block, where the sums' first block is added
+  for (int w = degreeOf(q) / kWindow; w >= 0; --w) {
+    for (int j = 0; j < kWindow; ++j) step(r, start);
+    const size_t bits = (q[w * kWindow / 64] >> (w * kWindow % 64)) & ((size_t{1} << kWindow) - 1);
+    if (bits == 0) continue;
+    const uint64_t* sum = &sums[bits * kHalves];
+    const int split = kHalves - 2 * start;
+    for (int k = 0; k < split; ++k) r[2 * start + k] ^= sum[k];
+    for (int k = split; k < kHalves; ++k) r[k - split] ^= sum[k];
   }
   for (int i = 0; i < kHalves; ++i) {
     int k = i + 2 * start;

@@ -13,8 +13,8 @@ namespace enhance::internal {
 
 inline constexpr int kStateBits = 32 * kStateWords;
 
-// state = q(T) state, with state in the layout of RandomGenerator::state. About half as many
-// block-state additions as q has degree, so about a millisecond for a full-degree q.
+// state = q(T) state, with state in the layout of RandomGenerator::state: one block step per
+// coefficient of q and one addition of a state per eight coefficients.
 void applyToState(const Gf2Polynomial& q, uint32_t* state);
 
 // The characteristic polynomial of T, found on first use (about 10 ms; safe from several threads)
