@@ -39,7 +39,7 @@ void BM_Jump_ApplyJump(benchmark::State& state) {
   seedWithInteger(g, 1234);
   for (auto _ : state) {
     applyJump(jump, g);
-    benchmark::DoNotOptimize(g.state[0]);
+    benchmark::DoNotOptimize(g);
   }
 }
 BENCHMARK(BM_Jump_ApplyJump)->Unit(benchmark::kMillisecond);
@@ -52,7 +52,7 @@ void BM_Jump_JumpAheadAtThePlainLimit(benchmark::State& state) {
   seedWithInteger(g, 1234);
   for (auto _ : state) {
     jumpAhead(g, words);
-    benchmark::DoNotOptimize(g.state[0]);
+    benchmark::DoNotOptimize(g);
   }
 }
 BENCHMARK(BM_Jump_JumpAheadAtThePlainLimit)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond);

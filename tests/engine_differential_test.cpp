@@ -185,7 +185,7 @@ void scriptBlock(RandomGenerator& g, std::initializer_list<int> successes) {
   std::vector<uint32_t> words(kStateWords - 2, 0xFFFFFFFFu);
   for (int draw : successes) words[2 * draw] = words[2 * draw + 1] = 0;
   testing::scriptWords(g, {});
-  for (size_t i = 0; i < words.size(); ++i) g.state[2 + i] = words[i];
+  for (size_t i = 0; i < words.size(); ++i) testing::scriptWordAt(g, static_cast<int>(i), words[i]);
 }
 
 // The composed-map loop decides a group of draws at once and walks only the group that ends the
@@ -254,8 +254,8 @@ TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
       for (int draw = 0; draw < kStateWords / 2 - 1; ++draw) {
         if (choose() % 4 != 0) continue;
         const uint64_t m = edges[choose() % edges.size()] << 11;
-        fast->state[2 + 2 * draw] = static_cast<uint32_t>(m);
-        fast->state[3 + 2 * draw] = static_cast<uint32_t>(m >> 32);
+        testing::scriptWordAt(*fast, 2 * draw, static_cast<uint32_t>(m));
+        testing::scriptWordAt(*fast, 2 * draw + 1, static_cast<uint32_t>(m >> 32));
       }
       *plain = *fast;
       const SimulationParameters p{round % 16, round % 2 == 0 ? 16 : 14, 300, 1.0, 1, 1};

@@ -141,7 +141,7 @@ TEST(BoundedInt, CachedAndFreshSetupsGiveTheSameValuesFromTheSameWords) {
       ASSERT_EQ(value, nextBoundedInt(*fresh, n)) << "round " << round << " bound " << n;
       ASSERT_GE(value, 0);
       ASSERT_LT(value, n);
-      ASSERT_EQ(cached->index, fresh->index);
+      ASSERT_EQ(testing::wordsLeftInBlock(*cached), testing::wordsLeftInBlock(*fresh));
     }
   }
   // The cache still describes the last bound.
@@ -236,7 +236,7 @@ TEST(UnitVector, ScalesNormalsFromTheSharedCache) {
   const double norm = std::sqrt(normals[2] * normals[2] +
                                 (normals[1] * normals[1] + (normals[0] * normals[0] + 0)));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(values[i], normals[i] / norm) << i;
-  EXPECT_EQ(g->index, reference->index);
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), testing::wordsLeftInBlock(*reference));
   EXPECT_EQ(g->hasSpareNormal, 1u);
   EXPECT_EQ(sampleNormal(*g), sampleNormal(*reference));
 

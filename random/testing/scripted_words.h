@@ -19,6 +19,11 @@ inline void scriptWords(RandomGenerator& g, std::initializer_list<uint32_t> word
   for (uint32_t word : words) g.state[position++] = word;
 }
 
+// Changes the word that a record prepared by scriptWords hands out `position` words on.
+inline void scriptWordAt(RandomGenerator& g, int position, uint32_t word) {
+  g.state[2 + position] = word;
+}
+
 // Words the record can hand out before its next refill (624 right after a refill, 0 after
 // seeding).
 inline int wordsLeftInBlock(const RandomGenerator& g) {
