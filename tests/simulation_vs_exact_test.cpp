@@ -17,7 +17,7 @@ namespace {
 // in 5000 suites of seeds, and the seeds are fixed.
 constexpr double kMaxStandardErrors = 4.5;
 
-#ifdef ENHANCE_SANITIZED_BUILD
+#ifdef ENHANCE_SANITIZED_TESTS
 constexpr double kSetScale = 1.0 / 16;  // the same checks, weaker, at a sanitizer's speed
 #else
 constexpr double kSetScale = 1.0;

@@ -63,12 +63,8 @@ void expectSameTally(const ConsumptionTally& a, const ConsumptionTally& b, doubl
 
 // Under the sanitizers every pass runs about twenty times slower: there the passes are cut to a
 // tenth, which still spans several chunks.
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+#ifdef ENHANCE_SANITIZED_TESTS
 constexpr double kScale = 0.1;
-#else
-constexpr double kScale = 1.0;
-#endif
 #else
 constexpr double kScale = 1.0;
 #endif

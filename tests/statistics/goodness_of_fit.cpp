@@ -1,106 +1,150 @@
 #include "tests/statistics/goodness_of_fit.h"
 
 #include <algorithm>
+#include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <utility>
 
 namespace enhance::statistics {
 
-double kolmogorovTail(double lambda) {
-  // The alternating series converges slowly below ~0.3, where the tail is 1 to many digits.
-  if (lambda < 0.3) return 1.0;
+double andersonDarlingTail(double z) {
+  if (!(z > 0)) return 1.0;
+  // Beyond 20 the tail is below 5e-10 and the series loses its digits to cancellation: the
+  // leading term of its asymptotic expansion, sqrt(3) erfc(sqrt z), within 1.5% there.
+  if (z > 20) return std::sqrt(3.0) * std::erfc(std::sqrt(z));
+  // P(A^2 <= z) = sqrt(2 pi) / z * sum_j a_j (4j + 1) exp(-(4j + 1)^2 pi^2 / (8z))
+  //                 * integral_0^inf exp(z / (8 (w^2 + 1)) - (4j + 1)^2 pi^2 w^2 / (8z)) dw,
+  // a_j = (-1)^j Gamma(j + 1/2) / (Gamma(1/2) j!). The two exponentials are taken together.
+  constexpr double kPi2 = std::numbers::pi * std::numbers::pi;
   double sum = 0;
-  for (int k = 1; k <= 100; ++k) {
-    const double term = std::exp(-2.0 * k * k * lambda * lambda);
-    sum += (k % 2 == 1) ? term : -term;
-    if (term < 1e-17) break;
+  double a = 1;
+  for (int j = 0; j < 1000; ++j) {
+    const double c = (4 * j + 1) * (4 * j + 1) * kPi2 / (8 * z);
+    const double integral = boost::math::quadrature::gauss_kronrod<double, 61>::integrate(
+        [&](double w) { return std::exp(z / (8 * (w * w + 1)) - c * (1 + w * w)); }, 0.0,
+        std::numeric_limits<double>::infinity(), 15, 1e-14);
+    const double term = a * (4 * j + 1) * integral;
+    sum += term;
+    if (std::fabs(term) < 1e-18) break;
+    a *= -(j + 0.5) / (j + 1);
   }
-  return std::clamp(2 * sum, 0.0, 1.0);
+  const double cdf = std::sqrt(2 * std::numbers::pi) / z * sum;
+  return std::clamp(1 - cdf, 0.0, 1.0);
 }
 
-double regularizedGammaQ(double a, double x) {
-  if (x <= 0) return 1.0;
-  const double logPrefix = -x + a * std::log(x) - std::lgamma(a);
-  if (x < a + 1) {
-    // Series for the lower part P(a, x).
-    double term = 1 / a;
-    double sum = term;
-    for (int n = 1; n < 10000; ++n) {
-      term *= x / (a + n);
-      sum += term;
-      if (term < sum * 1e-16) break;
-    }
-    return 1 - sum * std::exp(logPrefix);
-  }
-  // Continued fraction for Q(a, x), evaluated by the modified Lentz method.
-  constexpr double kTiny = 1e-300;
-  double b = x + 1 - a;
-  double c = 1 / kTiny;
-  double d = 1 / b;
-  double h = d;
-  for (int i = 1; i < 10000; ++i) {
-    const double an = -i * (i - a);
-    b += 2;
-    d = an * d + b;
-    if (std::fabs(d) < kTiny) d = kTiny;
-    c = b + an / c;
-    if (std::fabs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const double step = d * c;
-    h *= step;
-    if (std::fabs(step - 1) < 1e-16) break;
-  }
-  return std::exp(logPrefix) * h;
-}
-
-double chiSquareTail(double statistic, int dof) {
-  return regularizedGammaQ(0.5 * dof, 0.5 * statistic);
+double chiSquareTail(double statistic, double dof) {
+  if (!(statistic > 0)) return 1.0;
+  if (std::isinf(statistic)) return 0.0;
+  return boost::math::cdf(
+      boost::math::complement(boost::math::chi_squared_distribution<double>(dof), statistic));
 }
 
 double normalTwoSidedTail(double z) {
-  return std::erfc(std::fabs(z) / std::sqrt(2.0));
+  const boost::math::normal_distribution<double> normal;
+  return 2 * boost::math::cdf(boost::math::complement(normal, std::fabs(z)));
 }
 
-namespace {
-
-// Stephens' small-sample correction of the asymptotic distribution.
-double ksPValue(double d, double effectiveSize) {
-  const double root = std::sqrt(effectiveSize);
-  return kolmogorovTail((root + 0.12 + 0.11 / root) * d);
+double binomialTwoSidedTail(int64_t count, int64_t trials, double probability) {
+  const boost::math::binomial_distribution<double> binomial(static_cast<double>(trials),
+                                                            probability);
+  const double k = static_cast<double>(count);
+  const double below = boost::math::cdf(binomial, k);  // P(X <= k)
+  const double above =
+      count == 0 ? 1.0 : boost::math::cdf(boost::math::complement(binomial, k - 1));
+  return std::min(1.0, 2 * std::min(below, above));
 }
 
-}  // namespace
+CellCounts::CellCounts(std::vector<double> levels, std::vector<double> boundaries)
+    : levels_(std::move(levels)),
+      boundaries_(std::move(boundaries)),
+      counts_(boundaries_.size() + 1, 0) {
+  if (levels_.empty() || levels_.size() != boundaries_.size())
+    throw std::invalid_argument("levels, boundaries");
+  for (size_t i = 1; i < levels_.size(); ++i)
+    if (!(levels_[i - 1] < levels_[i]) || !(boundaries_[i - 1] < boundaries_[i]))
+      throw std::invalid_argument("levels and boundaries must increase");
+}
 
-KsResult kolmogorovSmirnov(std::vector<double>& sample, double (*cdf)(double)) {
-  std::sort(sample.begin(), sample.end());
-  const double n = static_cast<double>(sample.size());
-  double d = 0;
-  for (size_t i = 0; i < sample.size(); ++i) {
-    const double f = cdf(sample[i]);
-    d = std::max({d, f - i / n, (i + 1) / n - f});
+void CellCounts::add(double value) {
+  // The first boundary at or above the value: value in (boundaries[i-1], boundaries[i]]. A
+  // binary search without branches, which the unpredictable values would mispredict half the
+  // time: the first such boundary always lies in [base, base + size].
+  const double* base = boundaries_.data();
+  size_t size = boundaries_.size();
+  while (size > 1) {
+    const size_t half = size / 2;
+    base = base[half] < value ? base + half : base;
+    size -= half;
   }
-  return {d, ksPValue(d, n)};
+  const size_t cell = static_cast<size_t>(base - boundaries_.data()) + (*base < value ? 1 : 0);
+  ++counts_[cell];
+  ++total_;
 }
 
-KsResult kolmogorovSmirnovTwoSample(std::vector<double>& first, std::vector<double>& second) {
-  std::sort(first.begin(), first.end());
-  std::sort(second.begin(), second.end());
-  const double n = static_cast<double>(first.size());
-  const double m = static_cast<double>(second.size());
-  size_t i = 0;
-  size_t j = 0;
-  double d = 0;
-  while (i < first.size() && j < second.size()) {
-    // Step past every copy of the smaller value in both samples before comparing.
-    const double x = std::min(first[i], second[j]);
-    while (i < first.size() && first[i] == x) ++i;
-    while (j < second.size() && second[j] == x) ++j;
-    d = std::max(d, std::fabs(i / n - j / m));
+int64_t CellCounts::countAtOrBelow(double level) const {
+  const auto at = std::lower_bound(levels_.begin(), levels_.end(), level);
+  if (at == levels_.end() || *at != level) throw std::invalid_argument("not a level");
+  int64_t count = 0;
+  for (auto cell = counts_.begin(); cell <= counts_.begin() + (at - levels_.begin()); ++cell)
+    count += *cell;
+  return count;
+}
+
+std::vector<int64_t> CellCounts::cumulativeCounts() const {
+  std::vector<int64_t> cumulative(levels_.size());
+  int64_t count = 0;
+  for (size_t i = 0; i < levels_.size(); ++i) cumulative[i] = count += counts_[i];
+  return cumulative;
+}
+
+TestResult andersonDarling(const CellCounts& cells) {
+  const std::vector<double>& levels = cells.levels();
+  const std::vector<int64_t> cumulative = cells.cumulativeCounts();
+  const double n = static_cast<double>(cells.total());
+  double sum = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const double level = levels[i];
+    const double below = i == 0 ? 0.0 : levels[i - 1];
+    const double above = i + 1 == levels.size() ? 1.0 : levels[i + 1];
+    const double difference = static_cast<double>(cumulative[i]) / n - level;
+    sum += difference * difference / (level * (1 - level)) * (above - below) / 2;
   }
-  return {d, ksPValue(d, n * m / (n + m))};
+  const double statistic = n * sum;
+  return {statistic, andersonDarlingTail(statistic)};
+}
+
+ChiSquareResult equalCellsChiSquare(const CellCounts& counts, int cells) {
+  std::vector<int64_t> observed;
+  int64_t below = 0;
+  for (int k = 1; k < cells; ++k) {
+    const int64_t atOrBelow = counts.countAtOrBelow(static_cast<double>(k) / cells);
+    observed.push_back(atOrBelow - below);
+    below = atOrBelow;
+  }
+  observed.push_back(counts.total() - below);
+  return chiSquareTest(observed, std::vector<double>(cells, 1.0 / cells), 0);
+}
+
+TestResult tailCounts(const CellCounts& cells, const std::vector<double>& tailLevels) {
+  const int64_t n = cells.total();
+  double smallest = 1;
+  for (double level : tailLevels) {
+    smallest = std::min(smallest, binomialTwoSidedTail(cells.countAtOrBelow(level), n, level));
+    smallest =
+        std::min(smallest, binomialTwoSidedTail(n - cells.countAtOrBelow(1 - level), n, level));
+  }
+  const double tests = 2.0 * static_cast<double>(tailLevels.size());
+  return {smallest, std::min(1.0, smallest * tests)};
 }
 
 ChiSquareResult chiSquareTest(const std::vector<int64_t>& observed,
-                              const std::vector<double>& probabilities) {
+                              const std::vector<double>& probabilities, double minimumExpected) {
   double total = 0;
   for (int64_t count : observed) total += static_cast<double>(count);
 
@@ -111,7 +155,7 @@ ChiSquareResult chiSquareTest(const std::vector<int64_t>& observed,
   for (size_t k = 0; k < observed.size(); ++k) {
     pendingObserved += static_cast<double>(observed[k]);
     pendingExpected += probabilities[k] * total;
-    if (pendingExpected >= 5) {
+    if (pendingExpected >= minimumExpected) {
       groupObserved.push_back(pendingObserved);
       groupExpected.push_back(pendingExpected);
       pendingObserved = pendingExpected = 0;
@@ -130,10 +174,12 @@ ChiSquareResult chiSquareTest(const std::vector<int64_t>& observed,
   double statistic = 0;
   for (size_t k = 0; k < groupObserved.size(); ++k) {
     const double difference = groupObserved[k] - groupExpected[k];
-    statistic += difference * difference / groupExpected[k];
+    // A count where none is expected cannot come from the distribution at all.
+    statistic += groupExpected[k] > 0 ? difference * difference / groupExpected[k]
+                                      : std::numeric_limits<double>::infinity();
   }
   const int dof = static_cast<int>(groupObserved.size()) - 1;
-  return {statistic, dof, chiSquareTail(statistic, dof)};
+  return {statistic, dof, dof > 0 ? chiSquareTail(statistic, dof) : 1.0};
 }
 
 }  // namespace enhance::statistics
