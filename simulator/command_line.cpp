@@ -15,6 +15,7 @@
 #include "simulator/command_line_report.h"
 #include "simulator/dialogue.h"
 #include "simulator/engine.h"
+#include "simulator/html_report.h"
 #include "simulator/parameters.h"
 #include "simulator/threaded_pass.h"
 
@@ -32,6 +33,7 @@ enum OptionId {
   kFormat,
   kExact,
   kThreads,
+  kReport,
   kHelp,
   kVersion,
 };
@@ -47,6 +49,7 @@ const option kOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"exact", no_argument, nullptr, kExact},
     {"threads", required_argument, nullptr, kThreads},
+    {"report", required_argument, nullptr, kReport},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -73,6 +76,8 @@ TextId accepted(int id) {
       return TextId::acceptsSeed;
     case kThreads:
       return TextId::acceptsThreads;
+    case kReport:
+      return TextId::acceptsReport;
     default:
       return TextId::acceptsFormat;
   }
@@ -86,7 +91,8 @@ struct Request {
   bool seedGiven;
   uint32_t seed;
   OutputFormat format;
-  int threads;  // 0: as many as the pass gains from
+  int threads;         // 0: as many as the pass gains from
+  const char* report;  // the HTML page's path; null for none
 };
 
 struct Errors {
@@ -155,6 +161,10 @@ bool parseValue(const Errors& e, int id, const char* value, Request& r) {
       ok = parseInteger(value, 1, kMaxThreads, v);
       r.threads = static_cast<int>(v);
       break;
+    case kReport:
+      ok = *value != '\0';
+      r.report = value;
+      break;
     case kFormat:
       if (std::strcmp(value, "text") == 0)
         r.format = OutputFormat::kText;
@@ -177,7 +187,7 @@ void nameOfUnknown(const char* argument, char* name, size_t size) {
 }
 
 bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
-  r = {Action::kSimulate, {}, false, 0, OutputFormat::kText, 0};
+  r = {Action::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr};
   bool seen[kVersion - kStart + 1] = {};
   // 0 starts getopt afresh (the tests parse many command lines in one process); the leading
   // ':' tells a missing value from an unknown option; messages are ours.
@@ -224,6 +234,21 @@ bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
   return true;
 }
 
+// The page goes to a file of the player's choosing; like the report, a write that failed is an
+// error, named with the file.
+int writeHtmlFile(const CommandLineIo& io, const char* path, const ReportFigures& figures) {
+  errno = 0;
+  FILE* file = std::fopen(path, "w");
+  bool written = file && writeHtmlReport(file, figures);
+  const int error = errno != 0 ? errno : EIO;
+  if (file && std::fclose(file) != 0) written = false;
+  if (written) return 0;
+  std::fprintf(io.err, text(TextId::reportFailed, io.errEncoding), path,
+               std::strerror(errno != 0 ? errno : error));
+  std::fflush(io.err);
+  return 1;
+}
+
 // The report is only as good as its last byte: a write that failed is an error, with one line on
 // standard error and status 1, as in the dialogue.
 int finishOutput(const CommandLineIo& io) {
@@ -258,7 +283,8 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
                              cokeBudgetsForChances(p.initialLevel, p.targetLevel)};
   if (r.action == Action::kExact) {
     writeReport(io.out, io.outEncoding, r.format, p, exact, nullptr);
-    return finishOutput(io);
+    if (const int status = finishOutput(io)) return status;
+    return r.report ? writeHtmlFile(io, r.report, reportFigures(p, exact, nullptr)) : 0;
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
   const uint32_t seed = r.seedGiven ? r.seed : io.environment.seedForPass();
@@ -269,7 +295,8 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   runSimulationOnThreads(theGenerator, p, *results, &io.environment, threads);
   const SimulationReport simulation{seed, *results};
   writeReport(io.out, io.outEncoding, r.format, p, exact, &simulation);
-  return finishOutput(io);
+  if (const int status = finishOutput(io)) return status;
+  return r.report ? writeHtmlFile(io, r.report, reportFigures(p, exact, &simulation)) : 0;
 }
 
 }  // namespace enhance

@@ -1,12 +1,16 @@
 #include "simulator/command_line_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "analysis/chance_curve.h"
+#include "simulator/chance_chart.h"
 #include "simulator/pass_summary.h"
+#include "simulator/tally_percentiles.h"
 
 namespace enhance {
 namespace {
@@ -50,7 +54,7 @@ void addTally(Fields& f, const std::string& name, const ConsumptionTally& tally,
   f.add(name + ".min", any ? whole(tally.minValue) : "null");
   f.add(name + ".mean", any ? number(expectedValue(tally, successes)) : "null");
   for (int32_t percent : kChancePercents)
-    f.add(name + ".p" + std::to_string(percent), whole(tallyPercentile(tally, percent)));
+    f.add(name + ".p" + std::to_string(percent), whole(tallyQuantile(tally, percent, 100)));
 }
 
 Fields collectFields(const SimulationParameters& p, const ExactReport& exact,
@@ -162,8 +166,8 @@ void sayTally(const TextOut& t, const ConsumptionTally& tally, double successes,
   say(t, ids[2], expectedValue(tally, successes));
   if (std::isfinite(exactMean)) say(t, ids[3], exactMean);
   if (successes > 0.0)
-    say(t, ids[4], tallyPercentile(tally, 50), tallyPercentile(tally, 90),
-        tallyPercentile(tally, 99));
+    say(t, ids[4], tallyQuantile(tally, 50, 100), tallyQuantile(tally, 90, 100),
+        tallyQuantile(tally, 99, 100));
   else
     std::fputs("\n", t.out);
 }
@@ -243,6 +247,43 @@ void writeReport(FILE* out, TextEncoding encoding, OutputFormat format,
       writeExactText(t, parameters, exact, simulation == nullptr);
       break;
   }
+}
+
+ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& exact,
+                            const SimulationReport* simulation) {
+  ReportFigures f{};
+  f.start = p.initialLevel;
+  f.target = p.targetLevel;
+  f.attempts = p.attemptsPerSet;
+  f.simulated = simulation != nullptr;
+  if (simulation) {
+    const PassResults& r = simulation->results;
+    f.sets = p.repetitions;
+    f.seed = simulation->seed;
+    f.successfulSets = r.successfulSets;
+    f.rate = r.successfulSets / p.repetitions;
+    const Interval ci = wilsonInterval95(r.successfulSets, std::floor(p.repetitions));
+    f.rateLow = ci.low;
+    f.rateHigh = ci.high;
+    f.coke = p.countCoke == 1 ? &r.coke : nullptr;
+    f.equipment = p.countEquipment == 1 ? &r.equipment : nullptr;
+  }
+  const ExactFigures& e = exact.figures;
+  f.exactChance = e.successProbability;
+  f.cokeMean = e.cokeMean;
+  f.cokeSd = e.cokeSd;
+  f.equipmentMean = e.equipmentMean;
+  f.equipmentSd = e.equipmentSd;
+  static_assert(kReportChanceCount == kChanceCount && kBeyondTheLimit == kBeyondLimit);
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    f.attemptsFor[i] = exact.attemptsFor.at[i];
+    f.cokeBudgetFor[i] = exact.cokeBudgetFor.at[i];
+  }
+  // The curve runs a quarter past the 99% point (or to the attempts limit if that is beyond it).
+  const int64_t last = exact.attemptsFor.at[kChanceCount - 1];
+  f.curveEnd = last == kBeyondLimit ? kAttemptsLimit : std::max<int64_t>(10, last + last / 4);
+  f.chanceCurve = chancesWithin(p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
+  return f;
 }
 
 }  // namespace enhance

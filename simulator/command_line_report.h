@@ -8,6 +8,7 @@
 #include "analysis/first_passage.h"
 #include "simulator/engine.h"
 #include "simulator/parameters.h"
+#include "simulator/report_figures.h"
 #include "simulator/texts.h"
 
 namespace enhance {
@@ -24,6 +25,10 @@ struct SimulationReport {
   uint32_t seed;
   const PassResults& results;
 };
+
+// The figures of the HTML report, from the same pass and analysis.
+ReportFigures reportFigures(const SimulationParameters& parameters, const ExactReport& exact,
+                            const SimulationReport* simulation);
 
 // `simulation` is null for the exact figures alone. `encoding` is the text form's.
 void writeReport(FILE* out, TextEncoding encoding, OutputFormat format,

@@ -25,16 +25,4 @@ double standardErrorsFrom(double exactChance, double successes, double trials) {
   return difference / std::sqrt(spread / trials);
 }
 
-int32_t tallyPercentile(const ConsumptionTally& tally, int32_t percent) {
-  int64_t total = 0;
-  for (int32_t i = 0; i < tally.distinctCount; ++i) total += tally.counts[tally.firstSeen[i]];
-  if (total == 0) return -1;
-  // ceil(total * percent / 100) without rounding: total < 2^53, so the product fits.
-  const int64_t rank = (total * percent + 99) / 100;
-  int64_t seen = 0;
-  for (int32_t value = tally.minValue; value <= tally.maxValue; ++value)
-    if ((seen += tally.counts[value]) >= rank) return value;
-  return tally.maxValue;
-}
-
 }  // namespace enhance

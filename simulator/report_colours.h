@@ -1,0 +1,24 @@
+// The report's colours (Okabe and Ito's, which colour-blind readers tell apart). Each chart has one
+// colour no other chart uses, by which a screenshot shows that the chart was drawn.
+#pragma once
+
+#include <cstdint>
+
+namespace enhance {
+
+struct ReportColour {
+  const char* css;
+  uint8_t red, green, blue;
+};
+
+inline constexpr ReportColour kChanceCurveColour = {"#0072b2", 0x00, 0x72, 0xb2};
+inline constexpr ReportColour kChosenAttemptsColour = {"#d55e00", 0xd5, 0x5e, 0x00};
+inline constexpr ReportColour kSimulatedColour = {"#009e73", 0x00, 0x9e, 0x73};
+inline constexpr ReportColour kCokeBarColour = {"#e69f00", 0xe6, 0x9f, 0x00};
+inline constexpr ReportColour kEquipmentBarColour = {"#56b4e9", 0x56, 0xb4, 0xe9};
+inline constexpr ReportColour kMedianColour = {"#cc79a7", 0xcc, 0x79, 0xa7};
+inline constexpr ReportColour kMeanColour = {"#000000", 0x00, 0x00, 0x00};
+// Where a chart has nothing to show: the panel that says so.
+inline constexpr ReportColour kEmptyPanelColour = {"#eef0f3", 0xee, 0xf0, 0xf3};
+
+}  // namespace enhance
