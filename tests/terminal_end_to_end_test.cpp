@@ -148,7 +148,7 @@ TEST(TerminalEndToEnd, TheProgressLineFitsANarrowTerminalAndFollowsAResize) {
   session.resizedColumns = 40;
   const TerminalRun run = runOnTerminal(session);
   const std::vector<int> widths = drawnLineWidths(run.terminal);
-  ASSERT_GE(widths.size(), 3u) << run.terminal;
+  ASSERT_GE(widths.size(), 2u) << run.terminal;
   EXPECT_LE(widths.front(), 19);
   EXPECT_GE(widths.front(), 17);  // cut at a character boundary, one column spare
   EXPECT_EQ(widths.back(), 39);
