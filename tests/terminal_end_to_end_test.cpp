@@ -142,7 +142,7 @@ TEST(TerminalEndToEnd, ASignalErasesTheProgressLineThenEndsTheProgramAsUsual) {
 
 TEST(TerminalEndToEnd, TheProgressLineFitsANarrowTerminalAndFollowsAResize) {
   TerminalSession session =
-      terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "", 2.6);
+      terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "", 5);
   session.columns = 20;
   session.resizeOnceShown = "\x1b[K";  // after the first line, the window is widened
   session.resizedColumns = 40;
