@@ -97,8 +97,8 @@ class Tallier {
 // always run all their attempts (targets out of reach) meet at once.
 uint64_t chunkWords(const SimulationParameters& p) {
   const uint64_t wordsPerLongestSet = 2 * static_cast<uint64_t>(p.attemptsPerSet);
-  const uint64_t minimum = uint64_t{1} << 24;
-  const uint64_t setsPerChunk = std::max<uint64_t>(2048, minimum / wordsPerLongestSet);
+  const uint64_t minimum = uint64_t{1} << 25;
+  const uint64_t setsPerChunk = std::max<uint64_t>(4096, minimum / wordsPerLongestSet);
   return setsPerChunk * wordsPerLongestSet;
 }
 
@@ -179,7 +179,7 @@ class ThreadedPass {
         const SetRecord set = runRecordedSet(g, loop_, *trace);
         chunk.sets.push_back(set);
         position += 2 * static_cast<uint64_t>(set.attempts);
-        if ((chunk.sets.size() & 1023) == 0 && cancelled_.load(std::memory_order_relaxed)) return;
+        if (cancelled_.load(std::memory_order_relaxed)) return;
       }
       lock.lock();
       chunk.done = true;
