@@ -11,16 +11,29 @@ namespace {
 
 // Block k is words 4k..4k+3 with the least significant first, which is exactly how a 128-bit
 // register loads them on a little-endian machine: the byte shifts are the 128-bit shifts.
-inline __m128i recurse(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
+inline __m128i recurseNewestFirst(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
   __m128i x = _mm_xor_si128(a, _mm_slli_si128(a, 1));
   x = _mm_xor_si128(x, _mm_and_si128(_mm_srli_epi32(b, kSr1), mask));
   x = _mm_xor_si128(x, _mm_srli_si128(c, 1));
   return _mm_xor_si128(x, _mm_slli_epi32(d, kSl1));
 }
 
-}  // namespace
+// The terms are xored oldest first, so that each block waits on its predecessor for one shift and
+// one xor only, and on the block before that for one more xor. Compilers reassociate the xors
+// and put the newest term first (a chain of four operations a block): the empty asms pin the
+// order.
+inline __m128i recurseXorLast(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
+  __m128i early = _mm_xor_si128(_mm_xor_si128(a, _mm_slli_si128(a, 1)),
+                                _mm_and_si128(_mm_srli_epi32(b, kSr1), mask));
+  __asm__("" : "+x"(early));
+  early = _mm_xor_si128(early, _mm_srli_si128(c, 1));
+  __asm__("" : "+x"(early));
+  return _mm_xor_si128(early, _mm_slli_epi32(d, kSl1));
+}
 
-void refillSse2(uint32_t* state) {
+// The pass over the 156 blocks, one register a block, with either form of the recursion.
+template <__m128i (*recurse)(__m128i, __m128i, __m128i, __m128i, __m128i)>
+void refillWith(uint32_t* state) {
   __m128i* blocks = reinterpret_cast<__m128i*>(state);
   const __m128i mask = _mm_set_epi32(static_cast<int>(kMask[3]), static_cast<int>(kMask[2]),
                                      static_cast<int>(kMask[1]), static_cast<int>(kMask[0]));
@@ -42,6 +55,16 @@ void refillSse2(uint32_t* state) {
     c = d;
     d = next;
   }
+}
+
+}  // namespace
+
+void refillSse2(uint32_t* state) {
+  refillWith<recurseNewestFirst>(state);
+}
+
+void refillSse2XorLast(uint32_t* state) {
+  refillWith<recurseXorLast>(state);
 }
 
 }  // namespace enhance::internal

@@ -45,6 +45,19 @@ inline bool fileEndsWith(const char* path, const std::string& suffix) {
   return tail == suffix;
 }
 
+// Everything a pipe brings until its writer closes it; closes it.
+inline std::string readToEnd(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("read");
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
 // Starts the program with the given redirections (and destroys them) and arguments.
 inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions,
                             std::vector<std::string> arguments = {}) {
@@ -80,14 +93,7 @@ inline ProgramRun runSimulator(const std::string& input) {
   const pid_t pid = spawnSimulator(actions);
   close(outPipe[1]);
 
-  std::string output;
-  char buffer[65536];
-  for (ssize_t n; (n = read(outPipe[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("read");
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  close(outPipe[0]);
+  const std::string output = readToEnd(outPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   std::remove(inPath);
@@ -118,14 +124,7 @@ inline CommandLineRun runSimulatorWithArguments(std::vector<std::string> argumen
   posix_spawn_file_actions_addclose(&actions, outPipe[1]);
   const pid_t pid = spawnSimulator(actions, std::move(arguments));
   close(outPipe[1]);
-  std::string output;
-  char buffer[65536];
-  for (ssize_t n; (n = read(outPipe[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("read");
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  close(outPipe[0]);
+  const std::string output = readToEnd(outPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   CommandLineRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, readFile(errPath)};
