@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
   if (argc > 1)
-    return runCommandLine(argc, argv,
-                          {stdin, stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
+    return runCommandLine(
+        argc, argv, {stdin, stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
   return runDialogue(
       {stdin, stdout, encodingFor(stdout), stderr, encodingFor(stderr), environment});
 }
