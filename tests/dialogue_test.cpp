@@ -39,12 +39,13 @@ struct Conversation {
   std::vector<size_t> outputAtSeeding;
 };
 
-Conversation converse(const std::string& input, std::vector<uint32_t> seeds) {
+// `threads`: 0 leaves the choice to the dialogue.
+Conversation converse(const std::string& input, std::vector<uint32_t> seeds, int threads = 0) {
   InputStream in(input);
   OutputStream out;
   ScriptedSeeds environment(std::move(seeds), out);
-  EXPECT_EQ(runDialogue(
-                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
+  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8,
+                         environment, threads}),
             0);
   return {out.contents(), environment.outputAtSeeding};
 }
@@ -99,8 +100,12 @@ TEST(Dialogue, GoldenReportsForFixedSeeds) {
        "最大使用装備数：142個\n最小使用装備数：1個\n使用装備数期待値：44.4848個\n\n"},
   };
   for (const Case& c : cases) {
-    const std::string transcript = converse(c.answers, {c.seed}).transcript;
-    EXPECT_EQ(reportOf(transcript), std::string("★☆Result☆★\n\n") + c.report) << c.answers;
+    // The same on any number of threads, more than the cores included.
+    for (int threads : {0, 1, 2, 3, 8}) {
+      const std::string transcript = converse(c.answers, {c.seed}, threads).transcript;
+      EXPECT_EQ(reportOf(transcript), std::string("★☆Result☆★\n\n") + c.report)
+          << c.answers << " on " << threads << " threads";
+    }
   }
 }
 
