@@ -221,7 +221,14 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
 }  // namespace
 
 TalliedSet talliedSetAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& /*trace*/) {
-  return loop.countsCosts ? runSet<true>(g, loop) : runSet<false>(g, loop);
+  if (!loop.countsCosts) return runSet<false>(g, loop);
+  if (!loop.replaysSuccesses) return runSet<true>(g, loop);
+  // A copy of 2.5 KB against a set of a thousand draws or more.
+  const RandomGenerator start = g;
+  const TalliedSet set = runSet<false>(g, loop);
+  if (!set.reachedTarget) return set;
+  RandomGenerator again = start;
+  return runSet<true>(again, loop);
 }
 
 }  // namespace enhance::internal

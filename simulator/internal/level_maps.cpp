@@ -2,11 +2,19 @@
 
 #include <cstring>
 
+#include "analysis/exact_figures.h"
+
 namespace enhance::internal {
 
 void prepareTrialLoop(TrialLoop& loop, const SimulationParameters& parameters) {
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;
+  // Costs take about a sixth of a long set's time. Below a thousand attempts, or where a quarter
+  // of the sets or more succeed, the copy of the generator and the second run would not pay.
+  loop.replaysSuccesses =
+      loop.countsCosts && parameters.attemptsPerSet >= kReplayFromAttempts &&
+      exactFigures(parameters.initialLevel, parameters.targetLevel, parameters.attemptsPerSet)
+              .successProbability < 0.25;
 
   for (int32_t state = 0; state < kStateCount; ++state)
     loop.stepCoke[state] = state == kTargetReached ? 0 : kLevelRules[state].cokePerAttempt;

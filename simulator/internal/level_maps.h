@@ -61,6 +61,9 @@ struct alignas(64) LaneTable {
 struct TrialLoop {
   SimulationParameters parameters;
   bool countsCosts;  // coke or pieces asked for
+  // Sets long and seldom successful: the composed-map loop runs them without costs, and goes
+  // over a successful one again with them (the same draws), rather than carry costs through all.
+  bool replaysSuccesses;
   // One draw of each class, for the walks one draw at a time.
   uint8_t stepMap[kDrawClasses][kStateCount];
   uint8_t stepPieces[kDrawClasses][kStateCount];
@@ -70,6 +73,10 @@ struct TrialLoop {
   LaneTable pairCosts[kPairClasses];
 };
 
+inline constexpr int32_t kReplayFromAttempts = 1000;
+
+// Builds the tables for a pass; with costs and long sets, also works out the exact chance that a
+// set succeeds (up to about 2 ms for 10000 attempts).
 void prepareTrialLoop(TrialLoop& loop, const SimulationParameters& parameters);
 
 }  // namespace enhance::internal
