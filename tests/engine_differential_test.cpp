@@ -5,11 +5,14 @@
 // those it lacks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "random/refill_path.h"
@@ -291,6 +294,51 @@ TEST(EngineDifferential, SetsWithoutTalliesMatch) {
     }
   });
 }
+
+}  // namespace
+}  // namespace enhance
+
+namespace enhance {
+namespace {
+
+// One entry per fast form, so that the suite's summary names every form this build or CPU cannot
+// run as skipped ("not run"); the tests above run each form that is there.
+struct FastForm {
+  const char* kind;
+  const char* name;
+  bool available;
+};
+
+void PrintTo(const FastForm& form, std::ostream* out) {
+  *out << form.kind << " " << form.name;
+}
+
+std::vector<FastForm> allFastForms() {
+  std::vector<FastForm> forms;
+  for (TrialLoopPath path : kAllTrialLoopPaths)
+    forms.push_back({"loop", trialLoopPathName(path), trialLoopPathAvailable(path)});
+  for (RefillPath path : kAllRefillPaths)
+    forms.push_back({"refill", refillPathName(path), refillPathAvailable(path)});
+  return forms;
+}
+
+class FastFormAvailability : public ::testing::TestWithParam<FastForm> {};
+
+TEST_P(FastFormAvailability, RunsOrIsReportedAsNotRun) {
+  if (!GetParam().available)
+    GTEST_SKIP() << GetParam().kind << " " << GetParam().name
+                 << ": not run, this build or CPU lacks it";
+  SUCCEED() << "the differential tests above ran it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineDifferential, FastFormAvailability,
+                         ::testing::ValuesIn(allFastForms()),
+                         [](const ::testing::TestParamInfo<FastForm>& info) {
+                           std::string name = std::string(info.param.kind) + "_" + info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace enhance
