@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "simulator/command_line_report.h"
+#include "simulator/engine.h"
 #include "simulator/html_report.h"
 #include "tests/support/report_samples.h"
 
@@ -25,6 +28,28 @@ void BM_HtmlReport(benchmark::State& state) {
   state.counters["curve_end"] = static_cast<double>(sample->figures.curveEnd);
 }
 BENCHMARK(BM_HtmlReport)->Unit(benchmark::kMillisecond);
+
+// What --report adds to a real pass of +0 to +16 (10000 attempts, 2000 sets, both tallies): the
+// page's figures from the pass and the exact analysis the report prints anyway, the curve's exact
+// chances among them, and the page.
+void BM_ReportOfAPass(benchmark::State& state) {
+  const SimulationParameters p{0, 16, 10000, 2000, 1, 1};
+  const auto results = std::make_unique<PassResults>();
+  resetPassResults(*results);
+  const auto g = std::make_unique<RandomGenerator>();
+  seedWithInteger(*g, 20261213);
+  runSimulation(*g, p, *results);
+  const ExactReport exact = {exactFigures(0, 16, 10000), attemptsForChances(0, 16),
+                             cokeBudgetsForChances(0, 16)};
+  const SimulationReport simulation{20261213, *results};
+  FILE* out = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (!writeHtmlReport(out, reportFigures(p, exact, &simulation)))
+      state.SkipWithError("write failed");
+  }
+  std::fclose(out);
+}
+BENCHMARK(BM_ReportOfAPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enhance
