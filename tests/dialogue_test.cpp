@@ -100,8 +100,13 @@ TEST(Dialogue, GoldenReportsForFixedSeeds) {
        "最大使用装備数：142個\n最小使用装備数：1個\n使用装備数期待値：44.4848個\n\n"},
   };
   for (const Case& c : cases) {
-    // The same on any number of threads, more than the cores included.
+    // The same on any number of threads, more than the cores included (fewer of them at a
+    // sanitizer's speed; the threaded-pass tests cover the rest there).
+#ifdef ENHANCE_SANITIZED_TESTS
+    for (int threads : {0, 3}) {
+#else
     for (int threads : {0, 1, 2, 3, 8}) {
+#endif
       const std::string transcript = converse(c.answers, {c.seed}, threads).transcript;
       EXPECT_EQ(reportOf(transcript), std::string("★☆Result☆★\n\n") + c.report)
           << c.answers << " on " << threads << " threads";

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "analysis/exact_figures.h"
+#include "analysis/chance_curve.h"
 
 namespace enhance::internal {
 
@@ -13,8 +13,8 @@ void prepareTrialLoop(TrialLoop& loop, const SimulationParameters& parameters) {
   // of the sets or more succeed, the copy of the generator and the second run would not pay.
   loop.replaysSuccesses =
       loop.countsCosts && parameters.attemptsPerSet >= kReplayFromAttempts &&
-      exactFigures(parameters.initialLevel, parameters.targetLevel, parameters.attemptsPerSet)
-              .successProbability < 0.25;
+      chancesWithin(parameters.initialLevel, parameters.targetLevel,
+                    {parameters.attemptsPerSet})[0] < 0.25;
 
   for (int32_t state = 0; state < kStateCount; ++state)
     loop.stepCoke[state] = state == kTargetReached ? 0 : kLevelRules[state].cokePerAttempt;

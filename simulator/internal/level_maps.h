@@ -76,7 +76,7 @@ struct TrialLoop {
 inline constexpr int32_t kReplayFromAttempts = 1000;
 
 // Builds the tables for a pass; with costs and long sets, also works out the exact chance that a
-// set succeeds (up to about 2 ms for 10000 attempts).
+// set succeeds (some 14 products of small matrices for 10000 attempts).
 void prepareTrialLoop(TrialLoop& loop, const SimulationParameters& parameters);
 
 }  // namespace enhance::internal
