@@ -104,7 +104,7 @@ struct Errors {
 bool fail(const Errors& e, TextId id, ...) {
   va_list args;
   va_start(args, id);
-  std::vfprintf(e.err, text(id, e.encoding), args);
+  vprintText(e.err, e.encoding, id, args);
   va_end(args);
   std::fputs(text(TextId::usageHint, e.encoding), e.err);
   return false;
@@ -243,8 +243,8 @@ int writeHtmlFile(const CommandLineIo& io, const char* path, const ReportFigures
   const int error = errno != 0 ? errno : EIO;
   if (file && std::fclose(file) != 0) written = false;
   if (written) return 0;
-  std::fprintf(io.err, text(TextId::reportFailed, io.errEncoding), path,
-               std::strerror(errno != 0 ? errno : error));
+  printText(io.err, io.errEncoding, TextId::reportFailed, path,
+            std::strerror(errno != 0 ? errno : error));
   std::fflush(io.err);
   return 1;
 }
@@ -254,8 +254,7 @@ int writeHtmlFile(const CommandLineIo& io, const char* path, const ReportFigures
 int finishOutput(const CommandLineIo& io) {
   errno = 0;
   if (std::fflush(io.out) == 0 && !std::ferror(io.out)) return 0;
-  std::fprintf(io.err, text(TextId::outputFailed, io.errEncoding),
-               std::strerror(errno != 0 ? errno : EIO));
+  printText(io.err, io.errEncoding, TextId::outputFailed, std::strerror(errno != 0 ? errno : EIO));
   std::fflush(io.err);
   return 1;
 }

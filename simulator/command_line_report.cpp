@@ -155,7 +155,7 @@ struct TextOut {
 void say(const TextOut& t, TextId id, ...) {
   va_list args;
   va_start(args, id);
-  std::vfprintf(t.out, text(id, t.encoding), args);
+  vprintText(t.out, t.encoding, id, args);
   va_end(args);
 }
 

@@ -29,7 +29,7 @@ int errorOr(int fallback) {
 
 // One line on the error stream, with the system's reason; the run then ends with status 1.
 void reportFailure(Dialogue& d, TextId id, int error) {
-  std::fprintf(d.io.err, text(id, d.io.errorEncoding), std::strerror(error));
+  printText(d.io.err, d.io.errorEncoding, id, std::strerror(error));
   std::fflush(d.io.err);
   d.exitStatus = 1;
 }
@@ -39,7 +39,7 @@ void say(Dialogue& d, TextId id, ...) {
   va_list args;
   va_start(args, id);
   errno = 0;
-  if (std::vfprintf(d.io.out, text(id, d.io.encoding), args) < 0) d.outputError = errorOr(EIO);
+  if (vprintText(d.io.out, d.io.encoding, id, args) < 0) d.outputError = errorOr(EIO);
   va_end(args);
 }
 

@@ -7,15 +7,12 @@
 #include <string>
 
 #include "random/internal/block_transition.h"
+#include "random/testing/scripted_words.h"
 
 namespace enhance {
 namespace {
 
-std::unique_ptr<RandomGenerator> zeroedGenerator() {
-  auto g = std::make_unique<RandomGenerator>();
-  std::memset(g.get(), 0, sizeof *g);
-  return g;
-}
+using testing::zeroedGenerator;
 
 std::unique_ptr<RandomGenerator> copyOf(const RandomGenerator& g) {
   auto copy = zeroedGenerator();

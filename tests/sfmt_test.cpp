@@ -14,11 +14,7 @@
 namespace enhance {
 namespace {
 
-std::unique_ptr<RandomGenerator> zeroedGenerator() {
-  auto g = std::make_unique<RandomGenerator>();
-  std::memset(g.get(), 0, sizeof *g);
-  return g;
-}
+using testing::zeroedGenerator;
 
 std::vector<uint32_t> outputs(RandomGenerator& g, int count) {
   std::vector<uint32_t> words(count);

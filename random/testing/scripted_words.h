@@ -19,6 +19,13 @@ inline void scriptWords(RandomGenerator& g, std::initializer_list<uint32_t> word
   for (uint32_t word : words) g.state[position++] = word;
 }
 
+// A record of all zeros, as a never-seeded one is.
+inline std::unique_ptr<RandomGenerator> zeroedGenerator() {
+  auto g = std::make_unique<RandomGenerator>();
+  std::memset(g.get(), 0, sizeof *g);
+  return g;
+}
+
 // Changes the word that a record prepared by scriptWords hands out `position` words on.
 inline void scriptWordAt(RandomGenerator& g, int position, uint32_t word) {
   g.state[2 + position] = word;
