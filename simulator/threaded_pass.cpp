@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
 #include "simulator/trial_loop.h"
 
@@ -111,6 +112,10 @@ std::shared_ptr<const JumpPolynomial> jumpByChunk(uint64_t words) {
   if (!last || last->words != words) last = std::make_shared<const JumpPolynomial>(makeJump(words));
   return last;
 }
+
+// Where the merge's set-by-set work stops being small beside the sets' own (measured: +0 to +8,
+// 15 attempts a set, gained nothing on two threads; +0 to +10, 76 a set, gained 1.4x to 1.9x).
+constexpr double kFewestAttemptsPerSetForThreads = 32.0;
 
 class ThreadedPass {
  public:
@@ -211,11 +216,18 @@ int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& env
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                         ? CPU_COUNT(&cpus)
                         : static_cast<int>(std::thread::hardware_concurrency());
-  // Below a few chunks' worth of attempts, one thread is as fast.
   const uint64_t chunkAttempts = chunkWords(p) / 2;
-  const double mostAttempts = std::floor(p.repetitions) * p.attemptsPerSet;
-  if (cores <= 1 || mostAttempts < 4.0 * static_cast<double>(chunkAttempts) ||
+  if (cores <= 1 ||
+      std::floor(p.repetitions) * p.attemptsPerSet < 4.0 * static_cast<double>(chunkAttempts) ||
       environment.attemptsPerProgressCall() < static_cast<int64_t>(chunkAttempts / 64))
+    return 1;
+  // The merge tallies every set on one thread, at about the cost of a short set's attempts:
+  // below a few dozen attempts a set on average, threads only add to it. Below a few chunks'
+  // worth of attempts, one thread is as fast.
+  const double attemptsPerSet =
+      exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet).expectedAttempts;
+  if (attemptsPerSet < kFewestAttemptsPerSetForThreads ||
+      std::floor(p.repetitions) * attemptsPerSet < 4.0 * static_cast<double>(chunkAttempts))
     return 1;
   return cores;
 }

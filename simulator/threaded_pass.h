@@ -16,9 +16,11 @@ namespace enhance {
 inline constexpr int kMaxThreads = 256;
 
 // The threads a pass should use when the player did not say: the cores this process may run
-// on, for a pass long enough to gain from them; 1 for short passes, and for an environment that
-// watches the sets closely (tens of progress calls a chunk, as tests and the fuzzer do to stop a
-// pass after a few sets): the calls come as chunks are merged, so threads would delay them.
+// on, for a pass long enough to gain from them; 1 for short passes, for sets of a few dozen
+// attempts or fewer on average (the merge of such sets is as slow as running them), and for an
+// environment that watches the sets closely (tens of progress calls a chunk, as tests and the
+// fuzzer do to stop a pass after a few sets): the calls come as chunks are merged, so threads
+// would delay them.
 int defaultPassThreads(const SimulationParameters& parameters, const PassEnvironment& environment);
 
 // Runs the pass as runSimulation does, with `threads` worker threads (1 or fewer: on this
