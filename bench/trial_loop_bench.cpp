@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "random/refill_path.h"
 #include "random/sfmt.h"
@@ -80,11 +81,14 @@ void BM_TrialLoop(benchmark::State& state) {
   prepareTrialLoop(results->loop, w.parameters);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
+  std::vector<TalliedSet> outcomes(w.sets);
   int64_t attempts = 0;
   for (auto _ : state) {
     // runSimulation's loop, counting the attempts.
-    for (int set = 0; set < w.sets; ++set) {
-      const TalliedSet outcome = runTalliedSet(*g, results->loop, results->trace);
+    const int32_t sets =
+        runTalliedSets(*g, results->loop, results->trace, outcomes.data(), w.sets, INT64_MAX);
+    for (int set = 0; set < sets; ++set) {
+      const TalliedSet& outcome = outcomes[set];
       attempts += outcome.attempts;
       if (!outcome.reachedTarget) continue;
       results->successfulSets += 1.0;

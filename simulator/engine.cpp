@@ -27,16 +27,28 @@ void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, P
   if (environment) environment->passStarted(std::floor(parameters.repetitions));
   prepareTrialLoop(results.loop, parameters);
   int64_t attemptsSinceCall = 0;
-  for (double set = 1.0; set <= parameters.repetitions; set += 1.0) {
-    const TalliedSet outcome = runTalliedSet(g, results.loop, results.trace);
-    if (outcome.reachedTarget) {
-      results.successfulSets += 1.0;
-      if (parameters.countCoke == 1) addToTally(results.coke, outcome.coke);
-      if (parameters.countEquipment == 1) addToTally(results.equipment, outcome.pieces);
-    }
-    if ((attemptsSinceCall += outcome.attempts) >= attemptsPerCall) {
-      attemptsSinceCall = 0;
-      if (!environment->passProgress(set)) break;
+  // Sets run in batches that end where a progress call is due, so that the environment sees the
+  // same sets and can stop the pass after the same one as with one call a set.
+  constexpr int32_t kSetsPerBatch = 256;
+  TalliedSet outcomes[kSetsPerBatch];
+  double set = 1.0;
+  bool stopped = false;
+  while (set <= parameters.repetitions && !stopped) {
+    const double setsLeft = std::floor(parameters.repetitions - set) + 1.0;
+    const int32_t batch = setsLeft < kSetsPerBatch ? static_cast<int32_t>(setsLeft) : kSetsPerBatch;
+    const int32_t ran = runTalliedSets(g, results.loop, results.trace, outcomes, batch,
+                                       attemptsPerCall - attemptsSinceCall);
+    for (int32_t k = 0; k < ran; ++k, set += 1.0) {
+      const TalliedSet& outcome = outcomes[k];
+      if (outcome.reachedTarget) {
+        results.successfulSets += 1.0;
+        if (parameters.countCoke == 1) addToTally(results.coke, outcome.coke);
+        if (parameters.countEquipment == 1) addToTally(results.equipment, outcome.pieces);
+      }
+      if ((attemptsSinceCall += outcome.attempts) >= attemptsPerCall) {
+        attemptsSinceCall = 0;
+        if (!environment->passProgress(set)) stopped = true;
+      }
     }
   }
   if (environment) environment->passFinished();

@@ -48,8 +48,7 @@ struct Chunk {
   bool done = false;
 };
 
-SetRecord runRecordedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace) {
-  const TalliedSet set = runTalliedSet(g, loop, trace);
+SetRecord recordOf(const TalliedSet& set) {
   SetRecord record{0, static_cast<int16_t>(set.attempts), -1};
   if (set.reachedTarget) {
     record.coke = set.coke;
@@ -57,6 +56,13 @@ SetRecord runRecordedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& 
   }
   return record;
 }
+
+SetRecord runRecordedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace) {
+  return recordOf(runTalliedSet(g, loop, trace));
+}
+
+// Sets a worker runs between two looks at the cancellation flag.
+constexpr int32_t kSetsPerBatch = 256;
 
 // The sets of the pass in stream order, one at a time, with runSimulation's bookkeeping.
 class Tallier {
@@ -180,10 +186,15 @@ class ThreadedPass {
       RandomGenerator& g = *chunk.end;
       uint64_t position = chunk.start;
       const uint64_t end = chunk.start + chunkWords_;
+      TalliedSet batch[kSetsPerBatch];
       while (position < end) {
-        const SetRecord set = runRecordedSet(g, loop_, *trace);
-        chunk.sets.push_back(set);
-        position += 2 * static_cast<uint64_t>(set.attempts);
+        // Each batch stops after the set that reaches the boundary.
+        const int32_t ran = runTalliedSets(g, loop_, *trace, batch, kSetsPerBatch,
+                                           static_cast<int64_t>((end - position + 1) / 2));
+        for (int32_t k = 0; k < ran; ++k) {
+          chunk.sets.push_back(recordOf(batch[k]));
+          position += 2 * static_cast<uint64_t>(batch[k].attempts);
+        }
         if (cancelled_.load(std::memory_order_relaxed)) return;
       }
       lock.lock();

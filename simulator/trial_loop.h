@@ -26,6 +26,13 @@ struct TalliedSet {
 // One set, taking exactly the draws runSet takes. `trace` is scratch for the forms that need one.
 TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace);
 
+// Sets one after another into sets[0..], as many calls of runTalliedSet would run them: up to
+// `maxSets`, stopping after the set with which their attempts reach `attemptBudget`. Returns the
+// sets run. Faster than single calls where sets are short: the fast forms work out the classes
+// of a block's draws once, not once a set.
+int32_t runTalliedSets(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                       TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+
 // From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx512: levels moved by
 // composed maps of many draws (AVX-512 with byte permutes).
 enum class TrialLoopPath { kScalar, kAvx512 };

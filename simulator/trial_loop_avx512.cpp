@@ -6,7 +6,9 @@
 // applied to the level: a few cycles a group instead of a few an attempt. The coke and the lost
 // pieces ride along as costs per starting state. When a group's map reaches the target, a walk
 // over that group finds the attempt that did it, so each set takes exactly the draws the scalar
-// loop takes. Constraint for a maintainer: a state must fit a byte lane, two copies of a map in
+// loop takes. The classes of a block's draws are worked out once, for all the sets of a batch
+// that take them; the groups start wherever a set does, and are padded with "no draw" at the
+// block's end. Constraint for a maintainer: a state must fit a byte lane, two copies of a map in
 // 64 bytes, and a group's coke in a byte (static_asserts in level_maps.h and below).
 #include "simulator/internal/trial_loops.h"
 
@@ -20,6 +22,8 @@
 #endif
 #include <immintrin.h>
 
+#include <algorithm>
+
 #define ENHANCE_AVX512_LOOP_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 namespace enhance::internal {
@@ -28,7 +32,6 @@ namespace {
 // Draws are classified sixteen at a time, one 32-bit lane each, by the draw's upper word: it
 // decides every threshold except one equal to it, and then the chunk is classified exactly.
 constexpr int kDrawsPerChunk = 16;
-static_assert(kDrawsPerChunk == 2 * kDrawsPerGroup, "a chunk is two groups of four pairs");
 static_assert(kPairClasses * 64 <= 0xFFFF, "a pair's table offset fits 16 bits");
 
 // Draw m is (upper word << 21 | lower word >> 11), so m < t when upper < t >> 21 and m >= t when
@@ -73,48 +76,102 @@ static_assert(kBucketTable.atMostOneThresholdEach,
               "the classes are read from 32 buckets of the upper word: no two success chances "
               "may lie within 1/32 of each other");
 
-// The table offsets of the chunk's eight pairs, from its classes one by one.
-void classifyExactly(const uint32_t* words, uint16_t* offsets) {
-  for (int pair = 0; pair < kDrawsPerChunk / 2; ++pair) {
-    const int32_t first = drawClass(drawBits53(words + 4 * pair));
-    const int32_t second = drawClass(drawBits53(words + 4 * pair + 2));
-    offsets[pair] = static_cast<uint16_t>(64 * (kDrawClasses * first + second));
-  }
-}
-
-ENHANCE_AVX512_LOOP_TARGET inline void classifyChunk(const uint32_t* words, uint16_t* offsets) {
+// The classes of `count` (at most 16) draws, one a 32-bit lane; kNoDraw in the lanes past
+// `count`.
+ENHANCE_AVX512_LOOP_TARGET __m512i classifyChunk(const uint32_t* words, int32_t count) {
+  // Only the words of the draws are read: the last chunk of a block ends at the generator's end.
+  const __mmask16 lower = count >= 8 ? 0xFFFF : (1u << 2 * count) - 1;
+  const __mmask16 higher = count >= 16 ? 0xFFFF : count > 8 ? (1u << 2 * (count - 8)) - 1 : 0;
+  const __mmask16 drawn = count >= 16 ? 0xFFFF : (1u << count) - 1;
   const __m512i oddLanes =
       _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
-  const __m512i upper = _mm512_permutex2var_epi32(_mm512_loadu_si512(words), oddLanes,
-                                                  _mm512_loadu_si512(words + kDrawsPerChunk));
+  const __m512i upper =
+      _mm512_permutex2var_epi32(_mm512_maskz_loadu_epi32(lower, words), oddLanes,
+                                _mm512_maskz_loadu_epi32(higher, words + kDrawsPerChunk));
   const __m512i bucket = _mm512_srli_epi32(upper, kBucketShift);
   const __m512i* least = reinterpret_cast<const __m512i*>(kBucketTable.leastClass);
   const __m512i* thresholds = reinterpret_cast<const __m512i*>(kBucketTable.threshold);
   const __m512i threshold = _mm512_permutex2var_epi32(_mm512_loadu_si512(thresholds), bucket,
                                                       _mm512_loadu_si512(thresholds + 1));
-  __m512i classes =
+  const __m512i leastClasses =
       _mm512_permutex2var_epi32(_mm512_loadu_si512(least), bucket, _mm512_loadu_si512(least + 1));
-  classes = _mm512_mask_sub_epi32(classes, _mm512_cmplt_epu32_mask(upper, threshold), classes,
-                                  _mm512_set1_epi32(-1));
-  const __mmask16 unsure = _mm512_cmpeq_epi32_mask(upper, threshold);
-  if (unsure != 0) [[unlikely]] {
-    classifyExactly(words, offsets);
-    return;
+  const __m512i oneMore = _mm512_add_epi32(leastClasses, _mm512_set1_epi32(1));
+  const __m512i noDraw = _mm512_set1_epi32(kNoDraw);
+  if (_mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold) != 0) [[unlikely]] {
+    alignas(64) uint32_t classes[kDrawsPerChunk];
+    for (int32_t i = 0; i < kDrawsPerChunk; ++i)
+      classes[i] = i < count ? drawClass(drawBits53(words + 2 * i)) : kNoDraw;
+    return _mm512_load_si512(classes);
   }
-  const __m128i pairs = _mm_maddubs_epi16(
-      _mm512_cvtepi32_epi8(classes), _mm_set1_epi16(static_cast<int16_t>(1 << 8 | kDrawClasses)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), _mm_slli_epi16(pairs, 6));
+  return _mm512_mask_mov_epi32(
+      noDraw, drawn,
+      _mm512_mask_mov_epi32(leastClasses, _mm512_cmplt_epu32_mask(upper, threshold), oneMore));
+}
+
+// The draws a set may take next without asking the generator: those left in its current block,
+// classified once for all the sets that take them. Position q is the q-th of them. The block's
+// draws pair up from position `lead` on (the first of each pair at lead + 2p), and so do the
+// composed maps; a group that starts between the two draws of a pair takes its first draw alone.
+constexpr int32_t kSegmentCapacity = kStateWords / 2;
+constexpr int32_t kChunksPerSegment = (kSegmentCapacity + kDrawsPerChunk - 1) / kDrawsPerChunk;
+struct Segment {
+  int32_t count = 0;       // draws; none until the first set asks for one
+  int32_t synced = 0;      // draws the generator already counts as taken
+  int32_t pairParity = 0;  // pairs of draws start at the positions of this parity
+  alignas(64) uint8_t classes[1 + kChunksPerSegment * kDrawsPerChunk];
+  // The table offset of each pair; pairs of "no draw" past the end, for the padded groups.
+  alignas(64) uint16_t pairOffsets[(kChunksPerSegment + 1) * kDrawsPerChunk / 2];
+};
+
+// The table offset of one draw followed by "no draw".
+inline uint16_t singleDrawOffset(int32_t drawClass) {
+  return static_cast<uint16_t>(64 * (kPaddedClasses * drawClass + kNoDraw));
+}
+
+// Tells the generator that the draws before position q are taken.
+inline void sync(RandomGenerator& g, Segment& segment, int32_t q) {
+  takeBlockDraws(g, q - segment.synced);
+  segment.synced = q;
+}
+
+// The generator's next draws, from position 0. A draw needing a first seeding or a refill, or
+// lying across two blocks, is taken through nextBits53 first, as the other forms take it.
+ENHANCE_AVX512_LOOP_TARGET void startSegment(RandomGenerator& g, Segment& segment) {
+  BlockDraws block = blockDraws(g);
+  int32_t lead = 0;  // 1 when position 0 is a draw already taken
+  if (block.count == 0) {
+    segment.classes[0] = static_cast<uint8_t>(drawClass(nextBits53(g)));
+    lead = 1;
+    block = blockDraws(g);
+  }
+  segment.count = lead + block.count;
+  segment.synced = lead;
+  segment.pairParity = lead;
+  // 64 * (kPaddedClasses * first class + second class), eight pairs a chunk.
+  const __m128i pairIndex = _mm_set1_epi16(static_cast<int16_t>(1 << 8 | kPaddedClasses));
+  uint8_t* classes = segment.classes + lead;
+  uint16_t* pairOffsets = segment.pairOffsets;
+  for (int32_t i = 0; i < block.count; i += kDrawsPerChunk) {
+    const int32_t left = block.count - i;
+    const __m128i bytes =
+        _mm512_cvtepi32_epi8(classifyChunk(block.words + 2 * i, left < 16 ? left : 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(classes + i), bytes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pairOffsets + i / 2),
+                    _mm_slli_epi16(_mm_maddubs_epi16(bytes, pairIndex), 6));
+  }
+  const int32_t pairs = (block.count + kDrawsPerChunk - 1) / kDrawsPerChunk * kDrawsPerChunk / 2;
+  _mm_store_si128(reinterpret_cast<__m128i*>(pairOffsets + pairs),
+                  _mm_set1_epi16(static_cast<int16_t>(64 * (kPairClasses - 1))));
 }
 
 // One draw at a time, from `level`, until the count runs out or the target is reached; returns
 // the draws used.
-inline int32_t walk(const TrialLoop& loop, const uint32_t* words, int32_t count, int32_t& level,
+inline int32_t walk(const TrialLoop& loop, const uint8_t* classes, int32_t count, int32_t& level,
                     int32_t& coke, int32_t& pieces) {
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t drawClass = internal::drawClass(drawBits53(words + 2 * i));
     coke += loop.stepCoke[level];
-    pieces += loop.stepPieces[drawClass][level];
-    level = loop.stepMap[drawClass][level];
+    pieces += loop.stepPieces[classes[i]][level];
+    level = loop.stepMap[classes[i]][level];
     if (level == kTargetReached) return i + 1;
   }
   return count;
@@ -133,6 +190,10 @@ ENHANCE_AVX512_LOOP_TARGET inline int32_t piecesOf(__m512i costs) {
       _mm_cvtsi128_si64(_mm512_extracti32x4_epi32(costs, kCopyOffset / 16)));
 }
 
+ENHANCE_AVX512_LOOP_TARGET inline int32_t levelOf(__m512i levels) {
+  return _mm_cvtsi128_si32(_mm512_castsi512_si128(levels)) & 0xFF;
+}
+
 // A set that reached the target after `attempts`, with the costs walked one by one and those of
 // the groups.
 template <bool kCosts>
@@ -142,93 +203,134 @@ ENHANCE_AVX512_LOOP_TARGET inline TalliedSet reached(int32_t attempts, int32_t c
   return {true, attempts, coke + cokeOf(groupCosts), pieces + piecesOf(groupCosts)};
 }
 
+// A group's map, and its costs by starting state, from its first pair (or lone draw) and the
+// offsets of the three pairs after it.
+struct Group {
+  __m512i map;
+  __m512i costs;
+};
+
 template <bool kCosts>
-ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop& loop) {
-  const char* pairMaps = reinterpret_cast<const char*>(loop.pairMaps);
-  const char* pairCosts = reinterpret_cast<const char*>(loop.pairCosts);
+ENHANCE_AVX512_LOOP_TARGET inline Group composeGroup(const TrialLoop& loop, uint16_t first,
+                                                     const uint16_t* rest) {
+  const char* maps = reinterpret_cast<const char*>(loop.pairMaps);
+  const char* costTable = reinterpret_cast<const char*>(loop.pairCosts);
+  __m512i map = load(maps, first);
+  __m512i costs = kCosts ? load(costTable, first) : _mm512_setzero_si512();
+  for (int k = 0; k < kDrawsPerGroup / 2 - 1; ++k) {
+    if (kCosts)
+      costs = _mm512_add_epi8(costs, _mm512_permutexvar_epi8(map, load(costTable, rest[k])));
+    map = _mm512_permutexvar_epi8(map, load(maps, rest[k]));
+  }
+  return {map, costs};
+}
+
+// One set from position q of the segment, which it moves past the set's draws.
+template <bool kCosts>
+ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop& loop,
+                                             Segment& segment, int32_t& q) {
   // A state in every byte, plus 32 in the upper half: the index that reads both copies.
   const __m512i copyOffset = _mm512_maskz_set1_epi8(~uint64_t{0} << kCopyOffset, kCopyOffset);
   const __m512i targetReached = _mm512_add_epi8(_mm512_set1_epi8(kTargetReached), copyOffset);
   constexpr __mmask64 kCostLanes = uint64_t{1} | uint64_t{1} << kCopyOffset;
 
   const int32_t limit = loop.parameters.attemptsPerSet;
-  int32_t level = loop.parameters.initialLevel;
+  __m512i levels = _mm512_add_epi8(
+      _mm512_set1_epi8(static_cast<char>(loop.parameters.initialLevel)), copyOffset);
   int32_t n = 0;
   int32_t coke = 0;  // of the attempts walked one by one; the groups' add up in groupCosts
   int32_t pieces = 1;
   __m512i groupCosts = _mm512_setzero_si512();  // coke in bits 0..63, pieces in 256..319
 
+  // Moves the set past a group of `drawn` draws from q (only the level is on the carried chain);
+  // true when the target is reached in it, with the set moved to the attempt that did it.
+  const auto advance = [&](const Group& group, int32_t drawn) ENHANCE_AVX512_LOOP_TARGET {
+    const __m512i next = _mm512_permutexvar_epi8(levels, group.map);
+    if (_mm512_mask_cmpeq_epi8_mask(1, next, targetReached) != 0) [[unlikely]] {
+      int32_t level = levelOf(levels);
+      const int32_t used = walk(loop, segment.classes + q, drawn, level, coke, pieces);
+      q += used;
+      n += used;
+      return true;
+    }
+    if (kCosts)
+      groupCosts = _mm512_add_epi64(
+          groupCosts,
+          _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(kCostLanes, levels, group.costs),
+                          _mm512_setzero_si512()));
+    levels = next;
+    q += drawn;
+    n += drawn;
+    return false;
+  };
+
   while (n < limit) {
-    const BlockDraws block = blockDraws(g);
-    if (block.count == 0) {  // a refill, a first seeding, or a draw across two blocks
-      const uint64_t m = nextBits53(g);
-      const int32_t drawClass = internal::drawClass(m);
-      ++n;
-      coke += loop.stepCoke[level];
-      pieces += loop.stepPieces[drawClass][level];
-      level = loop.stepMap[drawClass][level];
+    if (q == segment.count) {
+      sync(g, segment, q);
+      startSegment(g, segment);
+      q = 0;
+    }
+    // Groups are eight draws, or seven when one starts between the two draws of a pair (it takes
+    // the first alone); at the segment's end fewer, padded with "no draw".
+    const int32_t inSegment = segment.count - q;
+    const int32_t pair = (q - segment.pairParity) >> 1;  // the pair holding draw q
+    const bool betweenPairs = ((q - segment.pairParity) & 1) != 0;
+    const int32_t inGroup = std::min(inSegment, kDrawsPerGroup - betweenPairs);
+    if (limit - n < inGroup) {  // the set's last few draws
+      int32_t level = levelOf(levels);
+      const int32_t used = walk(loop, segment.classes + q, limit - n, level, coke, pieces);
+      q += used;
+      n += used;
       if (level == kTargetReached) return reached<kCosts>(n, coke, pieces, groupCosts);
+      break;
+    }
+    const uint16_t* pairs = segment.pairOffsets + pair;
+    if (betweenPairs) {
+      const uint16_t first = singleDrawOffset(segment.classes[q]);
+      if (advance(composeGroup<kCosts>(loop, first, pairs + 1), inGroup))
+        return reached<kCosts>(n, coke, pieces, groupCosts);
       continue;
     }
-    const int32_t count = block.count < limit - n ? block.count : limit - n;
-    int32_t i = 0;
-    if (count >= kDrawsPerChunk) {
-      __m512i levels = _mm512_add_epi8(_mm512_set1_epi8(static_cast<char>(level)), copyOffset);
-      for (; i + kDrawsPerChunk <= count; i += kDrawsPerChunk) {
-        alignas(16) uint16_t offsets[kDrawsPerChunk / 2];
-        classifyChunk(block.words + 2 * i, offsets);
-        for (int group = 0; group < 2; ++group) {
-          const uint16_t* pairs = offsets + 4 * group;
-          // The group's map and costs, built while the level waits.
-          __m512i map = load(pairMaps, pairs[0]);
-          __m512i costs = kCosts ? load(pairCosts, pairs[0]) : _mm512_setzero_si512();
-          for (int pair = 1; pair < 4; ++pair) {
-            if (kCosts)
-              costs = _mm512_add_epi8(costs,
-                                      _mm512_permutexvar_epi8(map, load(pairCosts, pairs[pair])));
-            map = _mm512_permutexvar_epi8(map, load(pairMaps, pairs[pair]));
-          }
-          const __m512i next = _mm512_permutexvar_epi8(levels, map);
-          if (_mm512_mask_cmpeq_epi8_mask(1, next, targetReached) != 0) [[unlikely]] {
-            // The target falls inside this group: find the attempt.
-            level = _mm_cvtsi128_si32(_mm512_castsi512_si128(levels)) & 0xFF;
-            const int32_t before = i + kDrawsPerGroup * group;
-            const int32_t used =
-                walk(loop, block.words + 2 * before, kDrawsPerGroup, level, coke, pieces);
-            n += before + used;
-            takeBlockDraws(g, before + used);
-            return reached<kCosts>(n, coke, pieces, groupCosts);
-          }
-          if (kCosts)
-            groupCosts = _mm512_add_epi64(
-                groupCosts,
-                _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(kCostLanes, levels, costs),
-                                _mm512_setzero_si512()));
-          levels = next;
-        }
-      }
-      level = _mm_cvtsi128_si32(_mm512_castsi512_si128(levels)) & 0xFF;
-    }
-    // The rest of the block, or of the set.
-    const int32_t used = walk(loop, block.words + 2 * i, count - i, level, coke, pieces);
-    n += i + used;
-    takeBlockDraws(g, i + used);
-    if (level == kTargetReached) return reached<kCosts>(n, coke, pieces, groupCosts);
+    // Whole groups, as many as both the segment and the set have room for; then a padded one.
+    const int32_t wholeGroups = std::min(inSegment, limit - n) / kDrawsPerGroup;
+    for (int32_t k = 0; k < wholeGroups; ++k, pairs += kDrawsPerGroup / 2)
+      if (advance(composeGroup<kCosts>(loop, pairs[0], pairs + 1), kDrawsPerGroup))
+        return reached<kCosts>(n, coke, pieces, groupCosts);
+    if (wholeGroups == 0 && advance(composeGroup<kCosts>(loop, pairs[0], pairs + 1), inGroup))
+      return reached<kCosts>(n, coke, pieces, groupCosts);
   }
   return {false, n, 0, 1};
 }
 
 }  // namespace
 
-TalliedSet talliedSetAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& /*trace*/) {
-  if (!loop.countsCosts) return runSet<false>(g, loop);
-  if (!loop.replaysSuccesses) return runSet<true>(g, loop);
-  // A copy of 2.5 KB against a set of a thousand draws or more.
-  const RandomGenerator start = g;
-  const TalliedSet set = runSet<false>(g, loop);
-  if (!set.reachedTarget) return set;
-  RandomGenerator again = start;
-  return runSet<true>(again, loop);
+int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& /*trace*/,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget) {
+  Segment segment;
+  int32_t q = 0;
+  int64_t attempts = 0;
+  int32_t count = 0;
+  while (count < maxSets) {
+    TalliedSet& set = sets[count++];
+    if (!loop.countsCosts) {
+      set = runSet<false>(g, loop, segment, q);
+    } else if (!loop.replaysSuccesses) {
+      set = runSet<true>(g, loop, segment, q);
+    } else {
+      // A copy of 2.5 KB against a set of a thousand draws or more.
+      sync(g, segment, q);
+      RandomGenerator again = g;
+      set = runSet<false>(g, loop, segment, q);
+      if (set.reachedTarget) {
+        Segment replayed;
+        int32_t replayedAt = 0;
+        set = runSet<true>(again, loop, replayed, replayedAt);
+      }
+    }
+    if ((attempts += set.attempts) >= attemptBudget) break;
+  }
+  sync(g, segment, q);
+  return count;
 }
 
 }  // namespace enhance::internal

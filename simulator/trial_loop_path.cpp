@@ -12,10 +12,10 @@ namespace {
 internal::TrialLoopFunction formOf(TrialLoopPath path) {
   switch (path) {
     case TrialLoopPath::kScalar:
-      return internal::talliedSetScalar;
+      return internal::talliedSetsScalar;
     case TrialLoopPath::kAvx512:
 #if defined(ENHANCE_HAVE_AVX512_TRIAL_LOOP)
-      return cpuHasAvx512Vbmi() ? internal::talliedSetAvx512 : nullptr;
+      return cpuHasAvx512Vbmi() ? internal::talliedSetsAvx512 : nullptr;
 #else
       return nullptr;
 #endif
@@ -33,7 +33,7 @@ TrialLoopPath fastestAvailablePath() {
 // Constant-initialized to the form every CPU has, so that a pass run by another file's static
 // initializers still works before the choice below is made.
 constinit TrialLoopPath theActivePath = TrialLoopPath::kScalar;
-constinit internal::TrialLoopFunction theActiveForm = internal::talliedSetScalar;
+constinit internal::TrialLoopFunction theActiveForm = internal::talliedSetsScalar;
 
 [[maybe_unused]] const bool theFastestIsChosen = forceTrialLoopPath(fastestAvailablePath());
 
@@ -48,7 +48,14 @@ RefillPath fastestBaselineRefill() {
 }  // namespace
 
 TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace) {
-  return theActiveForm(g, loop, trace);
+  TalliedSet set;
+  theActiveForm(g, loop, trace, &set, 1, 0);
+  return set;
+}
+
+int32_t runTalliedSets(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                       TalliedSet* sets, int32_t maxSets, int64_t attemptBudget) {
+  return theActiveForm(g, loop, trace, sets, maxSets, attemptBudget);
 }
 
 const char* trialLoopPathName(TrialLoopPath path) {

@@ -75,5 +75,17 @@ TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoop& loop, LevelTrac
           equipmentForSet(trace, outcome.attempts)};
 }
 
+int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget) {
+  int64_t attempts = 0;
+  int32_t count = 0;
+  while (count < maxSets) {
+    sets[count] = talliedSetScalar(g, loop, trace);
+    attempts += sets[count++].attempts;
+    if (attempts >= attemptBudget) break;
+  }
+  return count;
+}
+
 }  // namespace internal
 }  // namespace enhance

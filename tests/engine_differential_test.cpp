@@ -295,6 +295,56 @@ TEST(EngineDifferential, SetsWithoutTalliesMatch) {
   });
 }
 
+// Batches of sets run the sets single calls would, from anywhere in a block, with or without
+// costs, and stop right after the set whose attempts reach the budget.
+TEST(EngineDifferential, BatchesOfSetsMatchThePlainLoop) {
+  onEveryPath([](const char*) {
+    std::mt19937 choose(777);
+    const auto uniformInt = [&](int32_t low, int32_t high) {
+      return std::uniform_int_distribution<int32_t>(low, high)(choose);
+    };
+    auto fast = std::make_unique<RandomGenerator>();
+    auto plain = std::make_unique<RandomGenerator>();
+    auto trace = std::make_unique<LevelTrace>();
+    auto loop = std::make_unique<TrialLoop>();
+    std::vector<TalliedSet> sets(300);
+    int64_t budgetStops = 0;
+    for (int round = 0; round < 400; ++round) {
+      SimulationParameters p{};
+      p.initialLevel = uniformInt(0, 12);
+      p.targetLevel = uniformInt(1, 16);
+      const int32_t attemptChoices[] = {1, uniformInt(1, 20), uniformInt(1, 400),
+                                        uniformInt(1000, 3000)};
+      p.attemptsPerSet = attemptChoices[uniformInt(0, 3)];
+      p.countCoke = p.countEquipment = uniformInt(0, 1);
+      prepareTrialLoop(*loop, p);
+      const uint32_t seed = choose();
+      seedWithInteger(*fast, seed);
+      seedWithInteger(*plain, seed);
+      burnWords(*fast, *plain, uniformInt(0, 623));
+      const int32_t maxSets = uniformInt(1, static_cast<int32_t>(sets.size()));
+      const int64_t budget = round % 2 == 0 ? INT64_MAX : uniformInt(1, 3000);
+      const int32_t ran = runTalliedSets(*fast, *loop, *trace, sets.data(), maxSets, budget);
+      int64_t attempts = 0;
+      int32_t expectedSets = 0;
+      while (expectedSets < maxSets && attempts < budget) {
+        SetResult expected = plainTalliedSet(*plain, p);
+        attempts += expected.attempts;
+        if (p.countCoke == 0) expected.coke = 0, expected.pieces = 1;
+        ASSERT_LT(expectedSets, ran) << "the batch stopped early, round " << round;
+        const TalliedSet& set = sets[expectedSets];
+        ASSERT_EQ((SetResult{set.reachedTarget, set.attempts, set.coke, set.pieces}), expected)
+            << "round " << round << ", set " << expectedSets;
+        ++expectedSets;
+      }
+      ASSERT_EQ(ran, expectedSets) << "round " << round;
+      ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted, round " << round;
+      budgetStops += attempts >= budget && ran < maxSets;
+    }
+    EXPECT_GT(budgetStops, 50);
+  });
+}
+
 }  // namespace
 }  // namespace enhance
 

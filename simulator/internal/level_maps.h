@@ -39,8 +39,13 @@ inline int32_t drawClass(uint64_t m) {
   return (fourfoldLevelsSucceededBy(m) >> 2) - kFewestLevelsSucceeded;
 }
 
+// Past the end of a block the composed-map loop pads its groups with "no draw", which moves no
+// state and costs nothing: one class more than the draws have.
+inline constexpr int32_t kNoDraw = kDrawClasses;
+inline constexpr int32_t kPaddedClasses = kDrawClasses + 1;
+
 // The two draws of a pair in one index, first draw's class first.
-inline constexpr int32_t kPairClasses = kDrawClasses * kDrawClasses;
+inline constexpr int32_t kPairClasses = kPaddedClasses * kPaddedClasses;
 
 // The draws whose costs a composed map carries: their coke must fit in a byte.
 inline constexpr int32_t kDrawsPerGroup = 8;
@@ -68,7 +73,7 @@ struct TrialLoop {
   uint8_t stepMap[kDrawClasses][kStateCount];
   uint8_t stepPieces[kDrawClasses][kStateCount];
   uint8_t stepCoke[kStateCount];
-  // Two draws in a row, by kDrawClasses * first class + second class.
+  // Two draws in a row, by kPaddedClasses * first class + second class.
   LaneTable pairMaps[kPairClasses];
   LaneTable pairCosts[kPairClasses];
 };

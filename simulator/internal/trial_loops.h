@@ -5,16 +5,20 @@
 
 namespace enhance::internal {
 
-using TrialLoopFunction = TalliedSet (*)(RandomGenerator& g, const TrialLoop& loop,
-                                         LevelTrace& trace);
+// runTalliedSets in one form.
+using TrialLoopFunction = int32_t (*)(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                                      TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
 // runSet with the trace, and the tallies read from the trace.
 TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace);
+int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
 #define ENHANCE_HAVE_AVX512_TRIAL_LOOP 1
 // AVX-512 F, BW, VL and VBMI: call it on no other CPU.
-TalliedSet talliedSetAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace);
+int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 #endif
 
 }  // namespace enhance::internal
