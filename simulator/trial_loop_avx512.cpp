@@ -24,7 +24,12 @@
 
 #include <algorithm>
 
+#include "random/refill_visiting.h"
+
 #define ENHANCE_AVX512_LOOP_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+// The classification needs no byte permutes: it also runs inside the refill, whose target it must
+// not exceed.
+#define ENHANCE_AVX512_CLASSIFY_TARGET ENHANCE_VISITING_REFILL_TARGET
 
 namespace enhance::internal {
 namespace {
@@ -77,17 +82,14 @@ static_assert(kBucketTable.atMostOneThresholdEach,
               "may lie within 1/32 of each other");
 
 // The classes of `count` (at most 16) draws, one a 32-bit lane; kNoDraw in the lanes past
-// `count`.
-ENHANCE_AVX512_LOOP_TARGET __m512i classifyChunk(const uint32_t* words, int32_t count) {
-  // Only the words of the draws are read: the last chunk of a block ends at the generator's end.
-  const __mmask16 lower = count >= 8 ? 0xFFFF : (1u << 2 * count) - 1;
-  const __mmask16 higher = count >= 16 ? 0xFFFF : count > 8 ? (1u << 2 * (count - 8)) - 1 : 0;
+// `count`. The draws' words are `lower` and `higher`, and in memory at `words` for the rare
+// chunk decided draw by draw.
+ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m512i higher,
+                                                            const uint32_t* words, int32_t count) {
   const __mmask16 drawn = count >= 16 ? 0xFFFF : (1u << count) - 1;
   const __m512i oddLanes =
       _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
-  const __m512i upper =
-      _mm512_permutex2var_epi32(_mm512_maskz_loadu_epi32(lower, words), oddLanes,
-                                _mm512_maskz_loadu_epi32(higher, words + kDrawsPerChunk));
+  const __m512i upper = _mm512_permutex2var_epi32(lower, oddLanes, higher);
   const __m512i bucket = _mm512_srli_epi32(upper, kBucketShift);
   const __m512i* least = reinterpret_cast<const __m512i*>(kBucketTable.leastClass);
   const __m512i* thresholds = reinterpret_cast<const __m512i*>(kBucketTable.threshold);
@@ -106,6 +108,15 @@ ENHANCE_AVX512_LOOP_TARGET __m512i classifyChunk(const uint32_t* words, int32_t 
   return _mm512_mask_mov_epi32(
       noDraw, drawn,
       _mm512_mask_mov_epi32(leastClasses, _mm512_cmplt_epu32_mask(upper, threshold), oneMore));
+}
+
+// The same from memory, reading only the words of the draws: the last chunk of a block ends at
+// the generator's end.
+ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyChunk(const uint32_t* words, int32_t count) {
+  const __mmask16 lower = count >= 8 ? 0xFFFF : (1u << 2 * count) - 1;
+  const __mmask16 higher = count >= 16 ? 0xFFFF : count > 8 ? (1u << 2 * (count - 8)) - 1 : 0;
+  return classifyWords(_mm512_maskz_loadu_epi32(lower, words),
+                       _mm512_maskz_loadu_epi32(higher, words + kDrawsPerChunk), words, count);
 }
 
 // The draws a set may take next without asking the generator: those left in its current block,
@@ -134,9 +145,26 @@ inline void sync(RandomGenerator& g, Segment& segment, int32_t q) {
   segment.synced = q;
 }
 
+// Stores a chunk's classes for the draws from position `at` on (where a pair starts), with the
+// table offsets of its eight pairs: 64 * (kPaddedClasses * first class + second class).
+ENHANCE_AVX512_CLASSIFY_TARGET inline void storeChunk(Segment& segment, int32_t at,
+                                                      __m512i classes) {
+  const __m128i bytes = _mm512_cvtepi32_epi8(classes);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(segment.classes + at), bytes);
+  const __m128i pairIndex = _mm_set1_epi16(static_cast<int16_t>(1 << 8 | kPaddedClasses));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(segment.pairOffsets + (at - segment.pairParity) / 2),
+                   _mm_slli_epi16(_mm_maddubs_epi16(bytes, pairIndex), 6));
+}
+
+// Pairs of "no draw" after the last chunk, for groups padded past the end.
+ENHANCE_AVX512_CLASSIFY_TARGET inline void padSegment(Segment& segment, int32_t chunks) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(segment.pairOffsets + chunks * kDrawsPerChunk / 2),
+                   _mm_set1_epi16(static_cast<int16_t>(64 * (kPairClasses - 1))));
+}
+
 // The generator's next draws, from position 0. A draw needing a first seeding or a refill, or
 // lying across two blocks, is taken through nextBits53 first, as the other forms take it.
-ENHANCE_AVX512_LOOP_TARGET void startSegment(RandomGenerator& g, Segment& segment) {
+ENHANCE_AVX512_CLASSIFY_TARGET void startSegment(RandomGenerator& g, Segment& segment) {
   BlockDraws block = blockDraws(g);
   int32_t lead = 0;  // 1 when position 0 is a draw already taken
   if (block.count == 0) {
@@ -147,21 +175,45 @@ ENHANCE_AVX512_LOOP_TARGET void startSegment(RandomGenerator& g, Segment& segmen
   segment.count = lead + block.count;
   segment.synced = lead;
   segment.pairParity = lead;
-  // 64 * (kPaddedClasses * first class + second class), eight pairs a chunk.
-  const __m128i pairIndex = _mm_set1_epi16(static_cast<int16_t>(1 << 8 | kPaddedClasses));
-  uint8_t* classes = segment.classes + lead;
-  uint16_t* pairOffsets = segment.pairOffsets;
   for (int32_t i = 0; i < block.count; i += kDrawsPerChunk) {
     const int32_t left = block.count - i;
-    const __m128i bytes =
-        _mm512_cvtepi32_epi8(classifyChunk(block.words + 2 * i, left < 16 ? left : 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(classes + i), bytes);
-    _mm_store_si128(reinterpret_cast<__m128i*>(pairOffsets + i / 2),
-                    _mm_slli_epi16(_mm_maddubs_epi16(bytes, pairIndex), 6));
+    storeChunk(segment, lead + i,
+               classifyChunk(block.words + 2 * i, left < kDrawsPerChunk ? left : kDrawsPerChunk));
   }
-  const int32_t pairs = (block.count + kDrawsPerChunk - 1) / kDrawsPerChunk * kDrawsPerChunk / 2;
-  _mm_store_si128(reinterpret_cast<__m128i*>(pairOffsets + pairs),
-                  _mm_set1_epi16(static_cast<int16_t>(64 * (kPairClasses - 1))));
+  padSegment(segment, (block.count + kDrawsPerChunk - 1) / kDrawsPerChunk);
+}
+
+// Where the generator's block is used up: the refill with the classification fused in, where the
+// recursion leaves the vector units idle. False when the refill form in use is another.
+ENHANCE_AVX512_CLASSIFY_TARGET bool refillSegment(RandomGenerator& g, Segment& segment) {
+#if defined(ENHANCE_HAVE_VISITING_REFILL)
+  constexpr int32_t kBlocksPerChunk = kDrawsPerChunk / 2;
+  static_assert(kStateBlocks % kBlocksPerChunk == 4, "the block ends with half a chunk");
+  segment.pairParity = 0;
+  __m512i firstHalf = _mm512_setzero_si512();
+  const auto classify = [&](int block, __m512i words) ENHANCE_AVX512_CLASSIFY_TARGET {
+    if (block % kBlocksPerChunk == 0) {
+      firstHalf = words;
+    } else {
+      const int32_t first = 2 * (block - kBlocksPerChunk / 2);
+      storeChunk(segment, first,
+                 classifyWords(firstHalf, words, g.state + 2 * first, kDrawsPerChunk));
+    }
+  };
+  if (!refillBlockVisiting(g, classify)) return false;
+  const int32_t last = kStateWords / 2 - kDrawsPerChunk / 2;
+  storeChunk(
+      segment, last,
+      classifyWords(firstHalf, _mm512_setzero_si512(), g.state + 2 * last, kDrawsPerChunk / 2));
+  padSegment(segment, kChunksPerSegment);
+  segment.count = kStateWords / 2;
+  segment.synced = 1;  // the first draw, taken by the refill
+  return true;
+#else
+  (void)g;
+  (void)segment;
+  return false;
+#endif
 }
 
 // One draw at a time, from `level`, until the count runs out or the target is reached; returns
@@ -267,7 +319,7 @@ ENHANCE_AVX512_LOOP_TARGET TalliedSet runSet(RandomGenerator& g, const TrialLoop
   while (n < limit) {
     if (q == segment.count) {
       sync(g, segment, q);
-      startSegment(g, segment);
+      if (!refillSegment(g, segment)) startSegment(g, segment);
       q = 0;
     }
     // Groups are eight draws, or seven when one starts between the two draws of a pair (it takes

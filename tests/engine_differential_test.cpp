@@ -271,6 +271,42 @@ TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
   });
 }
 
+// The same for draws the fast forms classify as the refill makes them: seeds whose first block
+// holds a draw with a threshold's upper word (found by a search over seeds), sets of one attempt
+// from every level, so that each draw decides a set, all in one batch.
+TEST(EngineDifferential, ThresholdDrawsMadeByARefillMatch) {
+  struct Seed {
+    uint32_t seed;
+    int draw;  // the draw with a threshold's upper word
+  };
+  const Seed seeds[] = {{1977911, 258}, {2354210, 19}, {2677823, 43}, {7065893, 296}};
+  onEveryPath([&](const char*) {
+    auto fast = std::make_unique<RandomGenerator>();
+    auto plain = std::make_unique<RandomGenerator>();
+    auto trace = std::make_unique<LevelTrace>();
+    auto loop = std::make_unique<TrialLoop>();
+    std::vector<TalliedSet> sets(kStateWords / 2);
+    for (const Seed& s : seeds) {
+      for (int32_t level = 0; level < kTopLevel; ++level) {
+        seedWithInteger(*fast, s.seed);
+        seedWithInteger(*plain, s.seed);
+        const SimulationParameters p{level, level + 1, 1, 1.0, 1, 1};
+        prepareTrialLoop(*loop, p);
+        const int32_t ran = runTalliedSets(*fast, *loop, *trace, sets.data(),
+                                           static_cast<int32_t>(sets.size()), INT64_MAX);
+        ASSERT_EQ(ran, static_cast<int32_t>(sets.size()));
+        for (int set = 0; set < ran; ++set) {
+          const TalliedSet& actual = sets[set];
+          ASSERT_EQ((SetResult{actual.reachedTarget, actual.attempts, actual.coke, actual.pieces}),
+                    plainTalliedSet(*plain, p))
+              << "seed " << s.seed << ", +" << level << ", draw " << set << " (the threshold's at "
+              << s.draw << ")";
+        }
+      }
+    }
+  });
+}
+
 // Without tallies the loop counts no costs, and the sets are the same.
 TEST(EngineDifferential, SetsWithoutTalliesMatch) {
   onEveryPath([](const char*) {
