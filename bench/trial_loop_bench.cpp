@@ -7,7 +7,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "random/refill_path.h"
 #include "random/sfmt.h"
@@ -81,19 +80,23 @@ void BM_TrialLoop(benchmark::State& state) {
   prepareTrialLoop(results->loop, w.parameters);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
-  std::vector<TalliedSet> outcomes(w.sets);
+  // runSimulation's loop and batch size, counting the attempts.
+  constexpr int32_t kSetsPerBatch = 256;
+  TalliedSet outcomes[kSetsPerBatch];
   int64_t attempts = 0;
   for (auto _ : state) {
-    // runSimulation's loop, counting the attempts.
-    const int32_t sets =
-        runTalliedSets(*g, results->loop, results->trace, outcomes.data(), w.sets, INT64_MAX);
-    for (int set = 0; set < sets; ++set) {
-      const TalliedSet& outcome = outcomes[set];
-      attempts += outcome.attempts;
-      if (!outcome.reachedTarget) continue;
-      results->successfulSets += 1.0;
-      if (w.parameters.countCoke == 1) addToTally(results->coke, outcome.coke);
-      if (w.parameters.countEquipment == 1) addToTally(results->equipment, outcome.pieces);
+    for (int32_t done = 0; done < w.sets;) {
+      const int32_t sets = runTalliedSets(*g, results->loop, results->trace, outcomes,
+                                          std::min(w.sets - done, kSetsPerBatch), INT64_MAX);
+      done += sets;
+      for (int32_t set = 0; set < sets; ++set) {
+        const TalliedSet& outcome = outcomes[set];
+        attempts += outcome.attempts;
+        if (!outcome.reachedTarget) continue;
+        results->successfulSets += 1.0;
+        if (w.parameters.countCoke == 1) addToTally(results->coke, outcome.coke);
+        if (w.parameters.countEquipment == 1) addToTally(results->equipment, outcome.pieces);
+      }
     }
   }
   benchmark::DoNotOptimize(results->successfulSets);
