@@ -59,6 +59,7 @@ class PathScope {
 };
 
 constexpr int kScalar = static_cast<int>(TrialLoopPath::kScalar);
+constexpr int kComposedAvx2 = static_cast<int>(TrialLoopPath::kAvx2);
 constexpr int kComposed = static_cast<int>(TrialLoopPath::kAvx512);
 constexpr int kSse2 = static_cast<int>(RefillPath::kSse2);
 constexpr int kSse2XorLast = static_cast<int>(RefillPath::kSse2XorLast);
@@ -205,11 +206,13 @@ void BM_WholePass_A(benchmark::State& state) {
   benchmark::DoNotOptimize(results->successfulSets);
 }
 
-// Today's loop and refill, each faster part alone, and both.
+// Today's loop and refill, each faster part alone, and both; the same for the AVX2 forms, which
+// are the best a CPU without AVX-512 has.
 void loopAndRefillPaths(benchmark::internal::Benchmark* b) {
   for (int workload = 0; workload < 4; ++workload)
     for (const auto& [loop, refill] :
-         {std::pair{kScalar, kSse2}, std::pair{kScalar, kSse2XorLast}, std::pair{kComposed, kSse2},
+         {std::pair{kScalar, kSse2}, std::pair{kScalar, kSse2XorLast},
+          std::pair{kComposedAvx2, kSse2XorLast}, std::pair{kComposed, kSse2},
           std::pair{kComposed, kSse2XorLast}, std::pair{kComposed, kAvx512Refill}})
       b->Args({workload, loop, refill});
 }
@@ -223,6 +226,8 @@ BENCHMARK(BM_DrawsOnly)
 BENCHMARK(BM_DrawsOnly_nextReal53);
 BENCHMARK(BM_WholePass_A)
     ->Args({kScalar, kSse2})
+    ->Args({kScalar, kSse2XorLast})
+    ->Args({kComposedAvx2, kSse2XorLast})
     ->Args({kComposed, kAvx512Refill})
     ->Unit(benchmark::kMillisecond);
 

@@ -33,11 +33,11 @@ TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoop& loop, LevelTrace& 
 int32_t runTalliedSets(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
                        TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
-// From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx512: levels moved by
-// composed maps of many draws (AVX-512 with byte permutes).
-enum class TrialLoopPath { kScalar, kAvx512 };
+// From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx2, kAvx512: levels
+// moved by composed maps of many draws, with AVX2 byte shuffles or AVX-512 byte permutes.
+enum class TrialLoopPath { kScalar, kAvx2, kAvx512 };
 
-inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar,
+inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar, TrialLoopPath::kAvx2,
                                                        TrialLoopPath::kAvx512};
 
 const char* trialLoopPathName(TrialLoopPath path);
@@ -54,9 +54,10 @@ TrialLoopPath fastestTrialLoopPath();
 // use while another thread runs sets.
 bool forceTrialLoopPath(TrialLoopPath path);
 
-// Applies ENHANCE_SIM_PATH when it is set: "scalar" (or "avx2": there is no AVX2 form that pays)
-// limits the trial loop and the refill to the forms every x86-64 has, "avx512" asks for the
-// AVX-512 forms. A path the CPU lacks is not taken; false when the value names none of these.
+// Applies ENHANCE_SIM_PATH when it is set: "scalar" limits the trial loop and the refill to the
+// forms every x86-64 has, "avx2" asks for the AVX2 loop on those refills (what a CPU without
+// AVX-512 runs), "avx512" for the AVX-512 forms. A path the CPU lacks is not taken; false when
+// the value names none of these.
 bool applyPathFromEnvironment();
 
 }  // namespace enhance

@@ -29,7 +29,7 @@
 #define ENHANCE_AVX512_LOOP_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 // The classification needs no byte permutes: it also runs inside the refill, whose target it must
 // not exceed.
-#define ENHANCE_AVX512_CLASSIFY_TARGET ENHANCE_VISITING_REFILL_TARGET
+#define ENHANCE_AVX512_CLASSIFY_TARGET ENHANCE_VISITING_REFILL_AVX512_TARGET
 
 namespace enhance::internal {
 namespace {
@@ -37,48 +37,6 @@ namespace {
 #define ENHANCE_FORM_TARGET ENHANCE_AVX512_LOOP_TARGET
 #define ENHANCE_FORM_CLASSIFY_TARGET ENHANCE_AVX512_CLASSIFY_TARGET
 #include "simulator/internal/composed_map_sets.inc"
-
-// Draw m is (upper word << 21 | lower word >> 11), so m < t when upper < t >> 21 and m >= t when
-// upper > t >> 21.
-constexpr uint32_t upperThreshold(int32_t j) {
-  return static_cast<uint32_t>(
-      drawThreshold(kLevelRules[kFewestLevelsSucceeded + j].successChance) >> 21);
-}
-
-// The upper word's top five bits pick a bucket: the class of its draws is the bucket's least
-// class, plus one below the one threshold that may lie inside it (none: 0, below no word).
-constexpr int kBucketShift = 27;
-constexpr int kBuckets = 32;  // two registers of 32-bit lanes
-
-struct Buckets {
-  uint32_t leastClass[kBuckets];
-  uint32_t threshold[kBuckets];
-  bool atMostOneThresholdEach;
-};
-
-constexpr Buckets makeBuckets() {
-  Buckets buckets{};
-  buckets.atMostOneThresholdEach = true;
-  for (int b = 0; b < kBuckets; ++b) {
-    const uint64_t first = uint64_t(b) << kBucketShift;
-    const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
-    int inside = 0;
-    for (int32_t j = 0; j < kClassThresholds; ++j) {
-      const uint64_t t = upperThreshold(j);
-      if (t > last) ++buckets.leastClass[b];
-      if (t >= first && t <= last) {
-        ++inside;
-        buckets.threshold[b] = static_cast<uint32_t>(t);
-      }
-    }
-    if (inside > 1) buckets.atMostOneThresholdEach = false;
-  }
-  return buckets;
-}
-constexpr Buckets kBucketTable = makeBuckets();
-static_assert(kBucketTable.atMostOneThresholdEach,
-              "the classes are read from 32 buckets of the upper word: no two success chances "
-              "may lie within 1/32 of each other");
 
 // The classes of `count` (at most 16) draws, one a 32-bit lane; kNoDraw in the lanes past
 // `count`. The draws' words are `lower` and `higher`, and in memory at `words` for the rare
@@ -152,7 +110,7 @@ struct Avx512 {
   // Where the generator's block is used up: the refill with the classification fused in, where
   // the recursion leaves the vector units idle. False when the refill form in use is another.
   ENHANCE_AVX512_CLASSIFY_TARGET static bool refillSegment(RandomGenerator& g, Segment& segment) {
-#if defined(ENHANCE_HAVE_VISITING_REFILL)
+#if defined(ENHANCE_HAVE_AVX512_REFILL)
     constexpr int32_t kBlocksPerChunk = kDrawsPerChunk / 2;
     static_assert(kStateBlocks % kBlocksPerChunk == 4, "the block ends with half a chunk");
     segment.pairParity = 0;
@@ -167,7 +125,7 @@ struct Avx512 {
                        classifyWords(firstHalf, words, g.state + 2 * first, kDrawsPerChunk)));
       }
     };
-    if (!refillBlockVisiting(g, classify)) return false;
+    if (!refillBlockVisitingAvx512(g, classify)) return false;
     const int32_t last = kStateWords / 2 - kDrawsPerChunk / 2;
     storeChunk(segment, last,
                _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(),

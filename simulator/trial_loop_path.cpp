@@ -13,6 +13,12 @@ internal::TrialLoopFunction formOf(TrialLoopPath path) {
   switch (path) {
     case TrialLoopPath::kScalar:
       return internal::talliedSetsScalar;
+    case TrialLoopPath::kAvx2:
+#if defined(ENHANCE_HAVE_AVX2_TRIAL_LOOP)
+      return cpuHasAvx2() ? internal::talliedSetsAvx2 : nullptr;
+#else
+      return nullptr;
+#endif
     case TrialLoopPath::kAvx512:
 #if defined(ENHANCE_HAVE_AVX512_TRIAL_LOOP)
       return cpuHasAvx512Vbmi() ? internal::talliedSetsAvx512 : nullptr;
@@ -62,6 +68,8 @@ const char* trialLoopPathName(TrialLoopPath path) {
   switch (path) {
     case TrialLoopPath::kScalar:
       return "scalar";
+    case TrialLoopPath::kAvx2:
+      return "avx2";
     case TrialLoopPath::kAvx512:
       return "avx512";
   }
@@ -90,8 +98,13 @@ bool forceTrialLoopPath(TrialLoopPath path) {
 bool applyPathFromEnvironment() {
   const char* value = std::getenv("ENHANCE_SIM_PATH");
   if (value == nullptr) return true;
-  if (std::strcmp(value, "scalar") == 0 || std::strcmp(value, "avx2") == 0) {
+  if (std::strcmp(value, "scalar") == 0) {
     forceTrialLoopPath(TrialLoopPath::kScalar);
+    forceRefillPath(fastestBaselineRefill());
+    return true;
+  }
+  if (std::strcmp(value, "avx2") == 0) {
+    forceTrialLoopPath(TrialLoopPath::kAvx2);
     forceRefillPath(fastestBaselineRefill());
     return true;
   }

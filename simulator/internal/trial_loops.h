@@ -15,6 +15,11 @@ int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoop& loop, LevelTrace&
                           TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
+#define ENHANCE_HAVE_AVX2_TRIAL_LOOP 1
+// AVX2: call it on no other CPU.
+int32_t talliedSetsAvx2(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
+                        TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+
 #define ENHANCE_HAVE_AVX512_TRIAL_LOOP 1
 // AVX-512 F, BW, VL and VBMI: call it on no other CPU.
 int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoop& loop, LevelTrace& trace,
