@@ -287,7 +287,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
   const uint32_t seed = r.seedGiven ? r.seed : io.environment.seedForPass();
-  const auto results = std::make_unique<PassResults>();
+  const PassResultsHolder results = newPassResults();
   resetPassResults(*results);
   seedWithInteger(theGenerator, seed);
   const int threads = r.threads > 0 ? r.threads : defaultPassThreads(p, io.environment);

@@ -1,15 +1,15 @@
 #include "simulator/consumption_tally.h"
 
-#include <cstring>
-
 namespace enhance {
 namespace {
 
 void resetTally(ConsumptionTally& tally, int32_t maxValue) {
+  // Only the values the last pass counted are cleared, not the megabyte and a half of counts: a
+  // pass's first touch of the rest is then the system's zeroed page.
+  for (int32_t i = 0; i < tally.distinctCount; ++i) tally.counts[tally.firstSeen[i]] = 0;
   tally.maxValue = maxValue;
   tally.minValue = kEmptyTallyMinimum;
   tally.distinctCount = 0;
-  std::memset(tally.counts, 0, sizeof tally.counts);
 }
 
 }  // namespace

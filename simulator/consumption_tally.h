@@ -33,6 +33,7 @@ struct ConsumptionTally {
   int32_t firstSeen[kTallyCapacity];  // distinct values in order of first occurrence
 };
 
+// For a tally that starts zeroed (value-initialized, or from newPassResults) and between passes.
 void resetCokeTally(ConsumptionTally& tally);
 void resetEquipmentTally(ConsumptionTally& tally);
 

@@ -138,7 +138,7 @@ int runDialogue(const DialogueIo& io) {
   // The reader holds one answer of up to 4 KB, the results a few megabytes: both on the heap,
   // once per run.
   const std::unique_ptr<Dialogue> d(new Dialogue{io, {}, 0, 0});
-  const auto results = std::make_unique<PassResults>();
+  const PassResultsHolder results = newPassResults();
   initAnswerReader(d->reader, io.in);
 
   SimulationParameters parameters{};

@@ -1,7 +1,11 @@
 #include "simulator/engine.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "simulator/machine_rules.h"
 #include "simulator/trial_loop.h"
@@ -13,6 +17,21 @@ void resetPassResults(PassResults& results) {
   std::memset(results.trace.levels, 0, sizeof results.trace.levels);
   resetCokeTally(results.coke);
   resetEquipmentTally(results.equipment);
+}
+
+PassResultsHolder newPassResults() {
+  // Fresh anonymous pages are zero and page-aligned (the trial loop's tables need 64 bytes); the
+  // plain record is created in them.
+  static_assert(std::is_trivially_default_constructible_v<PassResults> &&
+                std::is_trivially_destructible_v<PassResults> && alignof(PassResults) <= 4096);
+  void* memory = mmap(nullptr, sizeof(PassResults), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return PassResultsHolder(static_cast<PassResults*>(memory));
+}
+
+void FreePassResults::operator()(PassResults* results) const {
+  munmap(results, sizeof(PassResults));
 }
 
 int32_t applyAttempt(RandomGenerator& g, int32_t level) {

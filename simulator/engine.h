@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "random/sfmt.h"
 #include "simulator/consumption_tally.h"
@@ -21,6 +22,15 @@ struct PassResults {
 };
 
 void resetPassResults(PassResults& results);
+
+// A zeroed PassResults whose pages the system hands out as they are first touched: a pass
+// touches the tally entries it uses, not all four megabytes of both tallies (page faults cost
+// more than the pass's other setup together).
+struct FreePassResults {
+  void operator()(PassResults* results) const;
+};
+using PassResultsHolder = std::unique_ptr<PassResults, FreePassResults>;
+PassResultsHolder newPassResults();
 
 // One attempt from `level` with one draw of g; returns the next level.
 int32_t applyAttempt(RandomGenerator& g, int32_t level);
