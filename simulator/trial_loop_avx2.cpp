@@ -142,7 +142,7 @@ struct Avx2 {
 
   // The group's map (its first 32 bytes: the states in order) and costs are built while the
   // level waits; only one load a group is on the carried chain.
-  template <bool kCosts>
+  template <bool kCosts, int kPairs>
   ENHANCE_AVX2_LOOP_TARGET static bool applyGroup(const TrialLoop& loop, uint16_t first,
                                                   const uint16_t* rest, Level& level,
                                                   Costs& groupCosts) {
@@ -151,7 +151,7 @@ struct Avx2 {
     __m256i map = load(maps + first);
     __m256i coke = kCosts ? load(costTable + first) : _mm256_setzero_si256();
     __m256i pieces = kCosts ? load(costTable + first + kCopyOffset) : _mm256_setzero_si256();
-    for (int k = 0; k < kDrawsPerGroup / 2 - 1; ++k) {
+    for (int k = 0; k < kPairs - 1; ++k) {
       const __m256i low = lowIndices(map);
       const __m256i high = highIndices(map);
       if (kCosts) {

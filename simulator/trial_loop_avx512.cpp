@@ -147,7 +147,7 @@ struct Avx512 {
 
   // The group's map and costs are built while the level waits; only their application to the
   // level is on the carried chain.
-  template <bool kCosts>
+  template <bool kCosts, int kPairs>
   ENHANCE_AVX512_LOOP_TARGET static bool applyGroup(const TrialLoop& loop, uint16_t first,
                                                     const uint16_t* rest, Level& level,
                                                     Costs& groupCosts) {
@@ -155,7 +155,7 @@ struct Avx512 {
     const char* costTable = reinterpret_cast<const char*>(loop.pairCosts);
     __m512i map = load(maps, first);
     __m512i costs = kCosts ? load(costTable, first) : _mm512_setzero_si512();
-    for (int k = 0; k < kDrawsPerGroup / 2 - 1; ++k) {
+    for (int k = 0; k < kPairs - 1; ++k) {
       if (kCosts)
         costs = _mm512_add_epi8(costs, _mm512_permutexvar_epi8(map, load(costTable, rest[k])));
       map = _mm512_permutexvar_epi8(map, load(maps, rest[k]));
