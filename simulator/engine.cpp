@@ -59,11 +59,8 @@ void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, P
                                        attemptsPerCall - attemptsSinceCall);
     for (int32_t k = 0; k < ran; ++k, set += 1.0) {
       const TalliedSet& outcome = outcomes[k];
-      if (outcome.reachedTarget) {
-        results.successfulSets += 1.0;
-        if (parameters.countCoke == 1) addToTally(results.coke, outcome.coke);
-        if (parameters.countEquipment == 1) addToTally(results.equipment, outcome.pieces);
-      }
+      if (outcome.reachedTarget)
+        countSuccessfulSet(results, parameters, outcome.coke, outcome.pieces);
       if ((attemptsSinceCall += outcome.attempts) >= attemptsPerCall) {
         attemptsSinceCall = 0;
         if (!environment->passProgress(set)) stopped = true;

@@ -23,6 +23,14 @@ struct PassResults {
 
 void resetPassResults(PassResults& results);
 
+// Counts a set that reached the target in the pass's results, with the tallies asked for.
+inline void countSuccessfulSet(PassResults& results, const SimulationParameters& parameters,
+                               int32_t coke, int32_t pieces) {
+  results.successfulSets += 1.0;
+  if (parameters.countCoke == 1) addToTally(results.coke, coke);
+  if (parameters.countEquipment == 1) addToTally(results.equipment, pieces);
+}
+
 // A zeroed PassResults whose pages the system hands out as they are first touched: a pass
 // touches the tally entries it uses, not all four megabytes of both tallies (page faults cost
 // more than the pass's other setup together).

@@ -76,11 +76,7 @@ class Tallier {
   // false once the pass is over: all its sets are in, or the environment stopped it.
   bool add(const SetRecord& set) {
     setNumber_ += 1.0;
-    if (set.reachedTarget()) {
-      results_.successfulSets += 1.0;
-      if (p_.countCoke == 1) addToTally(results_.coke, set.coke);
-      if (p_.countEquipment == 1) addToTally(results_.equipment, set.pieces);
-    }
+    if (set.reachedTarget()) countSuccessfulSet(results_, p_, set.coke, set.pieces);
     if ((attemptsSinceCall_ += set.attempts) >= attemptsPerCall_) {
       attemptsSinceCall_ = 0;
       if (!environment_->passProgress(setNumber_)) stopped_ = true;
