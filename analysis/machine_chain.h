@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "simulator/machine_rules.h"
+#include "simulator/rules/machine_rules.h"
 
 namespace enhance {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "simulator/command_line_report.h"
-#include "simulator/engine.h"
-#include "simulator/html_report.h"
+#include "simulator/command_line/command_line_report.h"
+#include "simulator/engine/engine.h"
+#include "simulator/report/html_report.h"
 #include "tests/support/report_samples.h"
 
 namespace enhance {
@@ -35,10 +35,11 @@ BENCHMARK(BM_HtmlReport)->Unit(benchmark::kMillisecond);
 void BM_ReportOfAPass(benchmark::State& state) {
   const SimulationParameters p{0, 16, 10000, 2000, 1, 1};
   const auto results = std::make_unique<PassResults>();
+  const auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
-  runSimulation(*g, p, *results);
+  runSimulation(*g, p, *results, *scratch);
   const ExactReport exact = {exactFigures(0, 16, 10000), attemptsForChances(0, 16),
                              cokeBudgetsForChances(0, 16)};
   const SimulationReport simulation{20261213, *results};

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "random/sfmt.h"
-#include "simulator/console_environment.h"
-#include "simulator/engine.h"
+#include "simulator/console/console_environment.h"
+#include "simulator/engine/engine.h"
 
 namespace enhance {
 namespace {
@@ -17,12 +17,13 @@ constexpr SimulationParameters kLongSets{0, 16, 10000, 1000.0, 1, 1};
 
 void runPasses(benchmark::State& state, const ProgressDisplay* display) {
   const auto results = std::make_unique<PassResults>();
+  const auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
   ConsoleEnvironment console(display);
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 1234);
-    runSimulation(*g, kLongSets, *results, display ? &console : nullptr);
+    runSimulation(*g, kLongSets, *results, *scratch, display ? &console : nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLongSets.repetitions));

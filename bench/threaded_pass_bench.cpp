@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "random/sfmt.h"
-#include "simulator/engine.h"
-#include "simulator/threaded_pass.h"
+#include "simulator/engine/engine.h"
+#include "simulator/engine/threaded_pass.h"
 
 namespace enhance {
 namespace {
@@ -14,11 +14,12 @@ namespace {
 void pass(benchmark::State& state, SimulationParameters p) {
   const int threads = static_cast<int>(state.range(0));
   const auto results = std::make_unique<PassResults>();
+  const auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, p, *results, nullptr, threads);
+    runSimulationOnThreads(*g, p, *results, *scratch, nullptr, threads);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.counters["threads"] = threads;

@@ -10,10 +10,10 @@
 
 #include "random/refill_path.h"
 #include "random/sfmt.h"
-#include "simulator/consumption_tally.h"
-#include "simulator/engine.h"
-#include "simulator/machine_rules.h"
-#include "simulator/trial_loop.h"
+#include "simulator/engine/consumption_tally.h"
+#include "simulator/engine/engine.h"
+#include "simulator/engine/trial_loop.h"
+#include "simulator/rules/machine_rules.h"
 
 namespace enhance {
 namespace {
@@ -77,8 +77,9 @@ void BM_TrialLoop(benchmark::State& state) {
   const PathScope paths(state, 1, kWorkloadNames[state.range(0)]);
   if (!paths.available()) return;
   auto results = std::make_unique<PassResults>();
+  auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  prepareTrialLoop(results->loop, w.parameters);
+  prepareTrialLoopTables(scratch->tables, w.parameters);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   // runSimulation's loop and batch size, counting the attempts.
@@ -87,7 +88,7 @@ void BM_TrialLoop(benchmark::State& state) {
   int64_t attempts = 0;
   for (auto _ : state) {
     for (int32_t done = 0; done < w.sets;) {
-      const int32_t sets = runTalliedSets(*g, results->loop, results->trace, outcomes,
+      const int32_t sets = runTalliedSets(*g, scratch->tables, scratch->trace, outcomes,
                                           std::min(w.sets - done, kSetsPerBatch), INT64_MAX);
       done += sets;
       for (int32_t set = 0; set < sets; ++set) {
@@ -108,6 +109,7 @@ void BM_TrialLoop(benchmark::State& state) {
 // lookup in the rules table, with the same trace and tallies.
 void ordinaryLoop(benchmark::State& state, const Workload& w) {
   auto results = std::make_unique<PassResults>();
+  auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   std::mt19937_64 engine(20261213);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -115,7 +117,7 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
   int64_t attempts = 0;
   for (auto _ : state) {
     for (int set = 0; set < w.sets; ++set) {
-      int32_t* levels = results->trace.levels;
+      int32_t* levels = scratch->trace.levels;
       levels[0] = p.initialLevel;
       int n = 0;
       bool hit = false;
@@ -132,8 +134,8 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
       attempts += n;
       if (!hit) continue;
       results->successfulSets += 1.0;
-      if (p.countCoke == 1) tallyCoke(results->coke, results->trace, n);
-      if (p.countEquipment == 1) tallyEquipment(results->equipment, results->trace, n);
+      if (p.countCoke == 1) tallyCoke(results->coke, scratch->trace, n);
+      if (p.countEquipment == 1) tallyEquipment(results->equipment, scratch->trace, n);
     }
   }
   benchmark::DoNotOptimize(results->successfulSets);
@@ -195,13 +197,14 @@ void BM_WholePass_A(benchmark::State& state) {
   const PathScope paths(state, 0, "A, 10000 sets,");
   if (!paths.available()) return;
   auto results = std::make_unique<PassResults>();
+  auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
   SimulationParameters p = kWorkloadA.parameters;
   p.repetitions = 10000;
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulation(*g, p, *results);
+    runSimulation(*g, p, *results, *scratch);
   }
   benchmark::DoNotOptimize(results->successfulSets);
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simulator/dialogue.h"
+#include "simulator/console/dialogue.h"
 
 namespace {
 

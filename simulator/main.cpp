@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "simulator/command_line.h"
-#include "simulator/console_environment.h"
-#include "simulator/dialogue.h"
-#include "simulator/terminal.h"
-#include "simulator/trial_loop.h"
+#include "simulator/command_line/command_line.h"
+#include "simulator/console/console_environment.h"
+#include "simulator/console/dialogue.h"
+#include "simulator/console/terminal.h"
+#include "simulator/engine/trial_loop.h"
 
 int main(int argc, char** argv) {
   using namespace enhance;

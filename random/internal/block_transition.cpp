@@ -42,7 +42,9 @@ inline void step(uint64_t* ring, int& start) {
 }
 
 // Bit 0 of blocks 0, 1, 2, ... of the block sequence whose first 156 blocks are g's state.
-std::vector<uint64_t> lowBitSequence(RandomGenerator g, int count) {
+// (The record is 64-byte aligned: taken by reference and copied here, not passed by value.)
+std::vector<uint64_t> lowBitSequence(const RandomGenerator& start, int count) {
+  RandomGenerator g = start;
   std::vector<uint64_t> bits(count / 64 + 1, 0);
   for (int n = 0; n < count; ++n) {
     const int block = n % kStateBlocks;

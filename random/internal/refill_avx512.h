@@ -7,13 +7,16 @@
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
 
 // GCC 12's AVX-512 intrinsics start from a deliberately uninitialized value, which its own
-// uninitialized-use warnings then report.
+// uninitialized-use warnings then report from inside the header.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include "random/sfmt.h"
 
@@ -94,9 +97,5 @@ ENHANCE_AVX512_REFILL_TARGET inline void refillAvx512Visiting(uint32_t* state, V
 }
 
 }  // namespace enhance::internal
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 #endif

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "simulator/machine_rules.h"
+#include "simulator/rules/machine_rules.h"
 #include "support/path_enumeration.h"
 
 namespace enhance {

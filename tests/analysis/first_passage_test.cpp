@@ -10,7 +10,7 @@
 #include <string>
 
 #include "analysis/exact_figures.h"
-#include "simulator/machine_rules.h"
+#include "simulator/rules/machine_rules.h"
 
 namespace enhance {
 namespace {

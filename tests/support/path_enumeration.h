@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "simulator/machine_rules.h"
+#include "simulator/rules/machine_rules.h"
 #include "support/big_natural.h"
 
 namespace enhance::testing {

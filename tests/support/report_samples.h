@@ -9,9 +9,9 @@
 #include <limits>
 #include <memory>
 
-#include "simulator/chance_chart.h"
-#include "simulator/consumption_tally.h"
-#include "simulator/report_figures.h"
+#include "simulator/engine/consumption_tally.h"
+#include "simulator/report/chance_chart.h"
+#include "simulator/report/report_figures.h"
 
 namespace enhance::testing {
 
@@ -33,8 +33,8 @@ inline void fillFromDistribution(ConsumptionTally& tally, int64_t sets, int32_t 
   for (int32_t value = first; value <= last && done < sets; ++value) {
     const double upTo = value == last ? 2.0 : cdf(value);
     // Sets i with (i + 0.5) / sets <= upTo.
-    const int64_t through =
-        std::min<int64_t>(sets, static_cast<int64_t>(std::floor(upTo * sets + 0.5)));
+    const int64_t through = std::min<int64_t>(
+        sets, static_cast<int64_t>(std::floor(upTo * static_cast<double>(sets) + 0.5)));
     if (through > done) addCount(tally, value, through - done);
     done = std::max(done, through);
   }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "simulator/html_report.h"
+#include "simulator/report/html_report.h"
 
 namespace enhance::testing {
 

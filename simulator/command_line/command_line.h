@@ -1,0 +1,30 @@
+// The command line for scripts, beside the dialogue: one pass with no questions, or the exact
+// figures alone, reported as text, JSON or CSV.
+#pragma once
+
+#include <cstdio>
+
+#include "simulator/engine/pass_environment.h"
+#include "simulator/texts/texts.h"
+
+namespace enhance {
+
+// Where the command line writes, and the world its pass runs in (the seed when --seed is not
+// given, the progress line). main passes the standard streams and the console; tests pass
+// buffers.
+struct CommandLineIo {
+  FILE* in;  // for the dialogue, when only --threads is given
+  FILE* out;
+  FILE* err;
+  TextEncoding outEncoding;
+  TextEncoding errEncoding;
+  PassEnvironment& environment;
+};
+
+// Parses argv with getopt_long (argv may be permuted) and runs what it asks for: a pass, the
+// exact figures, or, with --threads alone, the dialogue. Returns the exit status: 0; 1 when the
+// output could not be written (one line on `err` says why); 2 for a bad command line, reported on
+// `err` before anything is simulated.
+int runCommandLine(int argc, char** argv, const CommandLineIo& io);
+
+}  // namespace enhance

@@ -1,0 +1,164 @@
+#include "simulator/console/dialogue.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+
+#include "random/sfmt.h"
+#include "simulator/console/answer_reader.h"
+#include "simulator/engine/engine.h"
+#include "simulator/engine/threaded_pass.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+namespace {
+
+struct Dialogue {
+  const DialogueIo& io;
+  AnswerReader reader;
+  int outputError;  // errno of the first write that failed; 0 while everything went out
+  int exitStatus;
+};
+
+enum class ContinueChoice { kStop = 0, kSameValues = 1, kNewValues = 2 };
+
+int errorOr(int fallback) {
+  return errno != 0 ? errno : fallback;
+}
+
+// One line on the error stream, with the system's reason; the run then ends with status 1.
+void reportFailure(Dialogue& d, TextId id, int error) {
+  printText(d.io.err, d.io.errorEncoding, id, std::strerror(error));
+  std::fflush(d.io.err);
+  d.exitStatus = 1;
+}
+
+void say(Dialogue& d, TextId id, ...) {
+  if (d.outputError) return;
+  va_list args;
+  va_start(args, id);
+  errno = 0;
+  if (vprintText(d.io.out, d.io.encoding, id, args) < 0) d.outputError = errorOr(EIO);
+  va_end(args);
+}
+
+// The player sees every question before the program waits for its answer. false once output
+// has failed: nothing more is worth computing for a reader who will not see it.
+bool flushOutput(Dialogue& d) {
+  errno = 0;
+  if (!d.outputError && std::fflush(d.io.out) != 0) d.outputError = errorOr(EIO);
+  if (d.outputError && d.exitStatus == 0) reportFailure(d, TextId::outputFailed, d.outputError);
+  return d.outputError == 0;
+}
+
+// Prints the prompt, then reads until an answer is accepted (the retry text after each one
+// that is not); false when the input ends first, cannot be read, or output has failed.
+template <typename Value, typename Accept>
+bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
+         AnswerStatus (*read)(AnswerReader&, Value&), Accept accept) {
+  say(d, prompt);
+  for (;;) {
+    if (!flushOutput(d)) return false;
+    Value value{};
+    const AnswerStatus status = read(d.reader, value);
+    if (status == AnswerStatus::kEnd) return false;
+    if (status == AnswerStatus::kReadError) {
+      reportFailure(d, TextId::inputFailed, d.reader.readError);
+      return false;
+    }
+    if (status == AnswerStatus::kNumber && accept(value)) {
+      field = value;
+      return true;
+    }
+    say(d, retry);
+  }
+}
+
+template <typename Accept>
+bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept accept) {
+  return ask(d, prompt, retry, field, readIntegerAnswer, accept);
+}
+
+bool askRepetitions(Dialogue& d, double& field) {
+  // Written so that NaN fails.
+  return ask(d, TextId::askRepetitions, TextId::retryRepetitions, field, readRealAnswer,
+             [](double v) { return v >= kMinRepetitions && v <= kMaxRepetitions; });
+}
+
+auto inRange(int32_t low, int32_t high) {
+  return [low, high](int32_t v) { return v >= low && v <= high; };
+}
+
+void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
+                TextId min, TextId expected) {
+  say(d, max, tally.maxValue);
+  say(d, min, tally.minValue);
+  say(d, expected, expectedValue(tally, successfulSets));
+}
+
+// false when the input ended before all six values were accepted.
+bool askParameters(Dialogue& d, SimulationParameters& p) {
+  return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,
+                    inRange(kMinInitialLevel, kMaxInitialLevel)) &&
+         askInteger(d, TextId::askTargetLevel, TextId::retryTargetLevel, p.targetLevel,
+                    inRange(kMinTargetLevel, kMaxTargetLevel)) &&
+         askInteger(d, TextId::askAttempts, TextId::retryAttempts, p.attemptsPerSet,
+                    inRange(kMinAttemptsPerSet, kMaxAttemptsPerSet)) &&
+         askRepetitions(d, p.repetitions) &&
+         askInteger(d, TextId::askCountCoke, TextId::retryCountCoke, p.countCoke, inRange(0, 1)) &&
+         askInteger(d, TextId::askCountEquipment, TextId::retryCountEquipment, p.countEquipment,
+                    inRange(0, 1));
+}
+
+void printReport(Dialogue& d, const SimulationParameters& p, const PassResults& results) {
+  say(d, TextId::resultHeading);
+  say(d, TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
+  say(d, TextId::resultCounts, p.repetitions, results.successfulSets);
+  say(d, TextId::resultRate, results.successfulSets / p.repetitions * 100.0);
+  if (p.countCoke == 1)
+    printTally(d, results.coke, results.successfulSets, TextId::cokeMax, TextId::cokeMin,
+               TextId::cokeExpected);
+  if (p.countEquipment == 1)
+    printTally(d, results.equipment, results.successfulSets, TextId::equipmentMax,
+               TextId::equipmentMin, TextId::equipmentExpected);
+}
+
+// kStop also when the input has ended.
+ContinueChoice askContinue(Dialogue& d) {
+  int32_t choice = 0;
+  if (!askInteger(d, TextId::askContinue, TextId::retryContinue, choice, inRange(0, 2)))
+    return ContinueChoice::kStop;
+  return static_cast<ContinueChoice>(choice);
+}
+
+}  // namespace
+
+int runDialogue(const DialogueIo& io) {
+  // The reader holds one answer of up to 4 KB, the results a few megabytes: both on the heap,
+  // once per run.
+  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}, 0, 0});
+  const PassResultsHolder results = newPassResults();
+  const auto scratch = std::make_unique<PassScratch>();
+  initAnswerReader(d->reader, io.in);
+
+  SimulationParameters parameters{};
+  say(*d, TextId::banner);
+  ContinueChoice mode = ContinueChoice::kNewValues;
+  while (mode != ContinueChoice::kStop) {
+    resetPassResults(*results);
+    seedWithInteger(theGenerator, io.environment.seedForPass());
+    if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
+    say(*d, TextId::announcement);
+    if (!flushOutput(*d)) break;
+    const int threads =
+        io.threads > 0 ? io.threads : defaultPassThreads(parameters, io.environment);
+    runSimulationOnThreads(theGenerator, parameters, *results, *scratch, &io.environment, threads);
+    printReport(*d, parameters, *results);
+    mode = askContinue(*d);
+  }
+  flushOutput(*d);
+  return d->exitStatus;
+}
+
+}  // namespace enhance

@@ -1,0 +1,63 @@
+#include "simulator/console/terminal.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace enhance {
+namespace {
+
+char lowered(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+const char* firstSet(const char* a, const char* b, const char* c) {
+  for (const char* value : {a, b, c})
+    if (value && *value) return value;
+  return nullptr;
+}
+
+}  // namespace
+
+bool localeIsUtf8(const char* locale) {
+  if (!locale) return false;
+  // language_TERRITORY.codeset@modifier; a name without a dot is taken whole, so that "UTF-8"
+  // alone counts. The codeset is compared without case, '-' or '_': "UTF-8", "utf8", "UTF_8".
+  const char* codeset = locale;
+  for (const char* p = locale; *p && *p != '@'; ++p)
+    if (*p == '.') {
+      codeset = p + 1;
+      break;
+    }
+  const char* expected = "utf8";
+  for (const char* p = codeset; *p && *p != '@'; ++p) {
+    if (*p == '-' || *p == '_') continue;
+    if (*expected == '\0' || lowered(*p) != *expected) return false;
+    ++expected;
+  }
+  return *expected == '\0';
+}
+
+TextEncoding chooseEncoding(bool isTerminal, const char* lcAll, const char* lcCtype,
+                            const char* lang) {
+  return isTerminal && localeIsUtf8(firstSet(lcAll, lcCtype, lang)) ? TextEncoding::Utf8
+                                                                    : TextEncoding::Cp932;
+}
+
+bool isTerminal(FILE* stream) {
+  return isatty(fileno(stream)) == 1;
+}
+
+bool terminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+TextEncoding encodingFor(FILE* stream) {
+  return chooseEncoding(isTerminal(stream), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                        std::getenv("LANG"));
+}
+
+}  // namespace enhance

@@ -1,0 +1,53 @@
+#include "simulator/engine/consumption_tally.h"
+
+namespace enhance {
+namespace {
+
+void resetTally(ConsumptionTally& tally, int32_t maxValue) {
+  // Only the values the last pass counted are cleared, not the megabyte and a half of counts: a
+  // pass's first touch of the rest is then the system's zeroed page.
+  for (int32_t i = 0; i < tally.distinctCount; ++i) tally.counts[tally.firstSeen[i]] = 0;
+  tally.maxValue = maxValue;
+  tally.minValue = kEmptyTallyMinimum;
+  tally.distinctCount = 0;
+}
+
+}  // namespace
+
+void resetCokeTally(ConsumptionTally& tally) {
+  resetTally(tally, 0);
+}
+void resetEquipmentTally(ConsumptionTally& tally) {
+  resetTally(tally, 1);
+}
+
+int32_t cokeForSet(const LevelTrace& trace, int32_t n) {
+  int32_t coke = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    coke += kLevelRules[trace.levels[k]].cokePerAttempt;
+  }
+  return coke;
+}
+
+int32_t equipmentForSet(const LevelTrace& trace, int32_t n) {
+  int32_t pieces = 1;
+  // A failure is an attempt after which the level did not go up.
+  for (int32_t k = 0; k < n; ++k)
+    pieces +=
+        kLevelRules[trace.levels[k]].failureLosesPiece && trace.levels[k + 1] <= trace.levels[k];
+  return pieces;
+}
+
+double expectedValue(const ConsumptionTally& tally, double successfulSets) {
+  double expected = 0.0;
+  for (int32_t i = 0; i < tally.distinctCount; ++i) {
+    const int32_t value = tally.firstSeen[i];
+    // value <= 180000 and counts up to 2^53: the product needs more than 64 bits.
+    const unsigned __int128 total =
+        static_cast<unsigned __int128>(value) * static_cast<uint64_t>(tally.counts[value]);
+    expected += static_cast<double>(total) / successfulSets;
+  }
+  return expected;
+}
+
+}  // namespace enhance

@@ -1,0 +1,56 @@
+// What the successful sets of a pass cost: largest, smallest and expected coke or equipment.
+#pragma once
+
+#include <cstdint>
+
+#include "simulator/engine/level_trace.h"
+#include "simulator/rules/machine_rules.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+
+// The costliest set: every attempt at the highest price. Pieces are fewer: one per attempt.
+inline constexpr int32_t kMaxValuePerSet = kMaxAttemptsPerSet * largestCokePerAttempt();
+static_assert(kMaxValuePerSet >= kMaxAttemptsPerSet + 1, "the tallies also count pieces");
+inline constexpr int32_t kTallyCapacity = kMaxValuePerSet + 1;
+
+// Printed as the minimum of a pass with no successful set.
+inline constexpr int32_t kEmptyTallyMinimum = 32767;
+
+struct ConsumptionTally {
+  int32_t maxValue;
+  int32_t minValue;
+  int32_t distinctCount;
+  int64_t counts[kTallyCapacity];     // successful sets per value
+  int32_t firstSeen[kTallyCapacity];  // distinct values in order of first occurrence
+};
+
+// For a tally that starts zeroed (value-initialized, or from newPassResults) and between passes.
+void resetCokeTally(ConsumptionTally& tally);
+void resetEquipmentTally(ConsumptionTally& tally);
+
+// Coke used by a set of n attempts: each attempt's price at the level it was made at.
+int32_t cokeForSet(const LevelTrace& trace, int32_t n);
+
+// Pieces used by a set: the first, plus one per failure that loses the piece.
+int32_t equipmentForSet(const LevelTrace& trace, int32_t n);
+
+inline void addToTally(ConsumptionTally& tally, int32_t value) {
+  if (value > tally.maxValue) tally.maxValue = value;
+  // The first value sets the minimum even above the empty tally's 32767.
+  if (value < tally.minValue || tally.distinctCount == 0) tally.minValue = value;
+  if (++tally.counts[value] == 1) tally.firstSeen[tally.distinctCount++] = value;
+}
+
+inline void tallyCoke(ConsumptionTally& tally, const LevelTrace& trace, int32_t n) {
+  addToTally(tally, cokeForSet(trace, n));
+}
+
+inline void tallyEquipment(ConsumptionTally& tally, const LevelTrace& trace, int32_t n) {
+  addToTally(tally, equipmentForSet(trace, n));
+}
+
+// Summed in the order in which the values first occurred; 0 when no set succeeded.
+double expectedValue(const ConsumptionTally& tally, double successfulSets);
+
+}  // namespace enhance

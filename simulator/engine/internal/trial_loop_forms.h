@@ -1,0 +1,35 @@
+// The forms of the trial loop, behind the choice of simulator/engine/trial_loop.h.
+#pragma once
+
+#include <cstdint>
+
+#include "random/sfmt.h"
+#include "simulator/engine/internal/level_maps.h"
+#include "simulator/engine/internal/tallied_set.h"
+#include "simulator/engine/level_trace.h"
+
+namespace enhance::internal {
+
+// runTalliedSets in one form.
+using TrialLoopFunction = int32_t (*)(RandomGenerator& g, const TrialLoopTables& loop,
+                                      LevelTrace& trace, TalliedSet* sets, int32_t maxSets,
+                                      int64_t attemptBudget);
+
+// runSet with the trace, and the tallies read from the trace.
+TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace);
+int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
+#define ENHANCE_HAVE_AVX2_TRIAL_LOOP 1
+// AVX2: call it on no other CPU.
+int32_t talliedSetsAvx2(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
+                        TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+
+#define ENHANCE_HAVE_AVX512_TRIAL_LOOP 1
+// AVX-512 F, BW, VL and VBMI: call it on no other CPU.
+int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
+                          TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+#endif
+
+}  // namespace enhance::internal

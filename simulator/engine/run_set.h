@@ -1,0 +1,26 @@
+// One set of the machine, attempt by attempt, with its level trace: the plain form of what a
+// pass does, which every faster form must match draw for draw.
+#pragma once
+
+#include <cstdint>
+
+#include "random/sfmt.h"
+#include "simulator/engine/level_trace.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+
+// One attempt from `level` with one draw of g; returns the next level.
+int32_t applyAttempt(RandomGenerator& g, int32_t level);
+
+struct SetOutcome {
+  bool reachedTarget;
+  int32_t attempts;
+};
+
+// Runs one set into `trace`, one attempt after another. Only a successful attempt that lands on
+// the target counts. runSimulation takes the same draws for each set, in the fastest form of
+// simulator/engine/trial_loop.h, which keeps no trace where it need not.
+SetOutcome runSet(RandomGenerator& g, const SimulationParameters& parameters, LevelTrace& trace);
+
+}  // namespace enhance

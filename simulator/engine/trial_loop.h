@@ -1,0 +1,59 @@
+// The trial loop behind runSimulation: one set at a time, with its coke and pieces, in the
+// fastest form the CPU has. Every form gives the same sets from the same draws, bit for bit;
+// tests and benchmarks may force one.
+#pragma once
+
+#include <cstdint>
+
+#include "random/sfmt.h"
+#include "simulator/engine/internal/level_maps.h"
+#include "simulator/engine/internal/tallied_set.h"
+#include "simulator/engine/level_trace.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+
+// Everything a pass's sets share; prepareTrialLoopTables builds it from the pass's parameters.
+using internal::prepareTrialLoopTables;
+using internal::TrialLoopTables;
+
+using internal::TalliedSet;
+
+// One set, taking exactly the draws runSet takes. `trace` is scratch for the forms that need one.
+TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace);
+
+// Sets one after another into sets[0..], as many calls of runTalliedSet would run them: up to
+// `maxSets`, stopping after the set with which their attempts reach `attemptBudget`. Returns the
+// sets run. Faster than single calls where sets are short: the fast forms work out the classes
+// of a block's draws once, not once a set.
+int32_t runTalliedSets(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
+                       TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
+
+// From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx2, kAvx512: levels
+// moved by composed maps of many draws, with AVX2 byte shuffles or AVX-512 byte permutes.
+enum class TrialLoopPath { kScalar, kAvx2, kAvx512 };
+
+inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar, TrialLoopPath::kAvx2,
+                                                       TrialLoopPath::kAvx512};
+
+const char* trialLoopPathName(TrialLoopPath path);
+
+// Whether this build has the form and this CPU can run it.
+bool trialLoopPathAvailable(TrialLoopPath path);
+
+TrialLoopPath activeTrialLoopPath();
+
+// The fastest available path: the one chosen at start.
+TrialLoopPath fastestTrialLoopPath();
+
+// Runs every later set with `path`; false (and nothing changed) when it is not available. Not for
+// use while another thread runs sets.
+bool forceTrialLoopPath(TrialLoopPath path);
+
+// Applies ENHANCE_SIM_PATH when it is set: "scalar" limits the trial loop and the refill to the
+// forms every x86-64 has, "avx2" asks for the AVX2 loop on those refills (what a CPU without
+// AVX-512 runs), "avx512" for the AVX-512 forms. A path the CPU lacks is not taken; false when
+// the value names none of these.
+bool applyPathFromEnvironment();
+
+}  // namespace enhance

@@ -1,0 +1,20 @@
+// Chart 1 of the report: the exact chance of reaching the target against the attempts allowed per
+// set, with the 50/90/99% points, the chosen number of attempts and the simulated rate there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulator/report/report_figures.h"
+
+namespace enhance {
+
+// The attempts the chart draws the curve through, in increasing order: one per pixel column of
+// its axis from 1 to figures.curveEnd, the marked points and the chosen attempts. Reads the
+// question, curveEnd and attemptsFor only.
+std::vector<int64_t> chanceCurveAttempts(const ReportFigures& figures);
+
+void drawChanceChart(std::string& page, const ReportFigures& figures);
+
+}  // namespace enhance

@@ -1,0 +1,227 @@
+#include "simulator/report/html_report.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <string>
+
+#include "simulator/report/chance_chart.h"
+#include "simulator/report/cost_chart.h"
+#include "simulator/report/html_writing.h"
+#include "simulator/report/tally_percentiles.h"
+
+namespace enhance {
+namespace {
+
+// Japanese fonts of the common systems first; the charts' text inherits them.
+constexpr const char* kStyle =
+    "body{margin:0;background:#f5f6f8;color:#1d2329;font-family:\"IPAPGothic\",\"IPAGothic\","
+    "\"Noto Sans CJK JP\",\"Hiragino Kaku Gothic ProN\",\"Hiragino Sans\",\"Yu Gothic\","
+    "\"Meiryo\",sans-serif;line-height:1.6}"
+    "main{max-width:900px;margin:0 auto;padding:20px 20px 28px}"
+    "h1{font-size:22px;margin:0 0 6px}"
+    "h2{font-size:18px;margin:22px 0 8px}"
+    ".question{margin:0;color:#3c444d}"
+    ".headline{background:#fff;border:1px solid #d6dae0;border-radius:8px;padding:12px 18px;"
+    "margin:14px 0 18px}"
+    ".headline .answer{font-size:19px;margin:0}"
+    ".headline strong{font-size:34px;margin:0 6px}"
+    ".headline .simulated{margin:4px 0 0}"
+    "figure{margin:0 0 16px;background:#fff;border:1px solid #d6dae0;border-radius:8px;padding:6px}"
+    "svg.chart{display:block;width:100%;height:auto}"
+    "table{border-collapse:collapse;width:100%;background:#fff;font-size:14px}"
+    "th,td{border:1px solid #d6dae0;padding:4px 10px}"
+    "th{text-align:left;font-weight:normal}"
+    "td{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}"
+    "footer{color:#6b7480;font-size:12px;margin-top:14px}";
+
+std::string formatted(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// Sets are counted in a double and may carry a fraction.
+std::string setsText(double sets) {
+  if (sets == std::floor(sets) && sets < 9.3e18) return groupedInteger(static_cast<int64_t>(sets));
+  return formatted("%.4f", sets);
+}
+
+std::string piecesText(double value) {
+  std::string text;
+  appendText(text, TextId::valuePieces, formatted("%.4f", value).c_str());
+  return text;
+}
+
+std::string countText(TextId unit, int64_t value) {
+  std::string text;
+  if (value == kBeyondTheLimit)
+    appendText(text, TextId::valueBeyondLimit);
+  else
+    appendText(text, unit, groupedInteger(value).c_str());
+  return text;
+}
+
+void row(std::string& page, const char* id, const std::string& value, TextId label, ...) {
+  appendf(page, "<tr id=\"%s\"><th>", id);
+  va_list args;
+  va_start(args, label);
+  char buffer[512];
+  std::vsnprintf(buffer, sizeof buffer, text(label, TextEncoding::Utf8), args);
+  va_end(args);
+  appendEscaped(page, buffer);
+  page += "</th><td>" + value + "</td></tr>\n";
+}
+
+void writeHead(std::string& page, const ReportFigures& f) {
+  page +=
+      "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  appendText(page, TextId::reportTitle, f.start, f.target);
+  page += "</title>\n<style>";
+  page += kStyle;
+  page += "</style>\n</head>\n";
+}
+
+void writeQuestionAndAnswer(std::string& page, const ReportFigures& f) {
+  page += "<h1>";
+  appendText(page, TextId::reportTitle, f.start, f.target);
+  page += "</h1>\n<p class=\"question\">";
+  appendText(page, TextId::reportQuestion, f.start, f.target, f.attempts);
+  page += "<br>";
+  if (f.simulated)
+    appendText(page, TextId::reportQuestionSets, setsText(f.sets).c_str(), f.seed);
+  else
+    appendText(page, TextId::reportExactOnly);
+  page += "</p>\n<div class=\"headline\"><p class=\"answer\">";
+  appendText(page, TextId::reportHeadline, f.target);
+  page += "<strong id=\"headline-chance\">" + percentText(f.exactChance, 4) + "</strong>";
+  appendText(page, TextId::reportHeadlineExactNote);
+  page += "</p>";
+  if (f.simulated) {
+    page += "<p class=\"simulated\">";
+    appendText(page, TextId::reportHeadlineSimulated, setsText(f.sets).c_str(),
+               setsText(f.successfulSets).c_str(), percentText(f.rate, 4).c_str(),
+               percentText(f.rateLow, 4).c_str(), percentText(f.rateHigh, 4).c_str());
+    page += "</p>";
+  }
+  page += "</div>\n";
+}
+
+void writeCharts(std::string& page, const ReportFigures& f) {
+  page += "<figure>";
+  drawChanceChart(page, f);
+  page += "</figure>\n";
+  if (f.coke) {
+    page += "<figure>";
+    drawCostChart(page, kCokeChart, *f.coke, f.cokeMean);
+    page += "</figure>\n";
+  }
+  if (f.equipment) {
+    page += "<figure>";
+    drawCostChart(page, kEquipmentChart, *f.equipment, f.equipmentMean);
+    page += "</figure>\n";
+  }
+}
+
+void writeTallyRows(std::string& page, const ConsumptionTally& tally, double successfulSets,
+                    bool isCoke) {
+  if (tally.distinctCount == 0) return;
+  const char* prefix = isCoke ? "simulated-coke" : "simulated-equipment";
+  const std::string id = prefix;
+  std::string value;
+  appendText(value, TextId::valuePieces, groupedInteger(tally.minValue).c_str());
+  row(page, (id + "-min").c_str(), value,
+      isCoke ? TextId::figureSimulatedCokeMin : TextId::figureSimulatedEquipmentMin);
+  value.clear();
+  appendText(value, TextId::valuePieces, groupedInteger(tally.maxValue).c_str());
+  row(page, (id + "-max").c_str(), value,
+      isCoke ? TextId::figureSimulatedCokeMax : TextId::figureSimulatedEquipmentMax);
+  row(page, (id + "-mean").c_str(), piecesText(expectedValue(tally, successfulSets)),
+      isCoke ? TextId::figureSimulatedCokeMean : TextId::figureSimulatedEquipmentMean);
+  if (!isCoke) return;
+  for (const int32_t percent : kReportChancePercents) {
+    value.clear();
+    appendText(value, TextId::valuePieces,
+               groupedInteger(tallyQuantile(tally, percent, 100)).c_str());
+    row(page, (id + "-p" + std::to_string(percent)).c_str(), value,
+        TextId::figureSimulatedCokePercentile, percent);
+  }
+}
+
+void writeFigures(std::string& page, const ReportFigures& f) {
+  page += "<h2>";
+  appendText(page, TextId::figuresHeading);
+  page += "</h2>\n<table id=\"figures\">\n";
+  std::string value;
+  appendText(value, TextId::valueLevel, f.start);
+  row(page, "figure-start", value, TextId::figureStart);
+  value.clear();
+  appendText(value, TextId::valueLevel, f.target);
+  row(page, "figure-target", value, TextId::figureTarget);
+  row(page, "figure-attempts", countText(TextId::valueTimes, f.attempts), TextId::figureAttempts);
+  if (f.simulated) {
+    row(page, "figure-sets", setsText(f.sets), TextId::figureSets);
+    row(page, "figure-seed", std::to_string(f.seed), TextId::figureSeed);
+  }
+  row(page, "figure-exact-chance", percentText(f.exactChance, 4), TextId::figureExactChance);
+  if (f.simulated) {
+    row(page, "figure-successful-sets", setsText(f.successfulSets), TextId::figureSuccessfulSets);
+    row(page, "figure-rate", percentText(f.rate, 4), TextId::figureRate);
+    value.clear();
+    appendText(value, TextId::valueRange, percentText(f.rateLow, 4).c_str(),
+               percentText(f.rateHigh, 4).c_str());
+    row(page, "figure-rate-interval", value, TextId::figureRateInterval);
+  }
+  for (int i = 0; i < kReportChanceCount; ++i) {
+    const int32_t percent = kReportChancePercents[i];
+    row(page, ("figure-attempts-for-" + std::to_string(percent)).c_str(),
+        countText(TextId::valueTimes, f.attemptsFor[i]), TextId::figureAttemptsFor, percent);
+  }
+  for (int i = 0; i < kReportChanceCount; ++i) {
+    const int32_t percent = kReportChancePercents[i];
+    row(page, ("figure-coke-budget-for-" + std::to_string(percent)).c_str(),
+        countText(TextId::valuePieces, f.cokeBudgetFor[i]), TextId::figureCokeBudgetFor, percent);
+  }
+  const struct {
+    const char* id;
+    double value;
+    TextId label;
+  } exact[] = {{"figure-coke-mean", f.cokeMean, TextId::figureCokeMean},
+               {"figure-coke-sd", f.cokeSd, TextId::figureCokeSd},
+               {"figure-equipment-mean", f.equipmentMean, TextId::figureEquipmentMean},
+               {"figure-equipment-sd", f.equipmentSd, TextId::figureEquipmentSd}};
+  for (const auto& figure : exact)
+    if (std::isfinite(figure.value)) row(page, figure.id, piecesText(figure.value), figure.label);
+  if (f.coke) writeTallyRows(page, *f.coke, f.successfulSets, true);
+  if (f.equipment) writeTallyRows(page, *f.equipment, f.successfulSets, false);
+  page += "</table>\n";
+}
+
+}  // namespace
+
+bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
+  std::string page;
+  page.reserve(1 << 16);
+  writeHead(page, figures);
+  page += "<body>\n<main>\n";
+  writeQuestionAndAnswer(page, figures);
+  writeCharts(page, figures);
+  writeFigures(page, figures);
+  page += "<footer>";
+  appendText(page, TextId::reportFooter);
+  page += "</footer>\n</main>\n</body>\n</html>\n";
+
+  errno = 0;
+  if (std::fwrite(page.data(), 1, page.size(), out) != page.size()) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace enhance

@@ -1,0 +1,27 @@
+// Appending to a page being built in memory: formatted numbers, the program's texts (escaped for
+// HTML), and the figures in the forms the report shows them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulator/texts/texts.h"
+
+namespace enhance {
+
+// printf into the page, as is: for markup and numbers.
+void appendf(std::string& page, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// One of the program's texts in UTF-8, its printf conversions filled in, escaped for HTML.
+void appendText(std::string& page, TextId id, ...);
+
+// Text escaped for HTML: & < > " become references.
+void appendEscaped(std::string& page, const char* text);
+
+// 1234567 as "1,234,567".
+std::string groupedInteger(int64_t value);
+
+// A fraction as a percentage with `decimals` decimals: 0.70600 as "70.6000%" for 4.
+std::string percentText(double fraction, int decimals);
+
+}  // namespace enhance

@@ -1,0 +1,50 @@
+// The figures a report shows, as plain data: the command line fills them from its pass and the
+// exact analysis, tests and benchmarks from their own, and the page is written from them alone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "simulator/engine/consumption_tally.h"
+
+namespace enhance {
+
+// The chances the report names the attempts and the coke for: 50%, 90% and 99%.
+inline constexpr int kReportChanceCount = 3;
+inline constexpr int32_t kReportChancePercents[kReportChanceCount] = {50, 90, 99};
+
+// Marks "beyond the limit" in attemptsFor and cokeBudgetFor.
+inline constexpr int64_t kBeyondTheLimit = -1;
+
+struct ReportFigures {
+  // The question.
+  int32_t start;
+  int32_t target;
+  int32_t attempts;  // per set
+
+  // The simulated pass: the fields after `simulated` up to the exact ones mean nothing when it is
+  // false (an exact-only report).
+  bool simulated;
+  double sets;
+  uint32_t seed;
+  double successfulSets;
+  double rate, rateLow, rateHigh;  // fractions; the interval is Wilson's at 95%
+
+  // The exact analysis.
+  double exactChance;  // of reaching the target within `attempts`
+  // The chance of reaching it within n attempts, for n from 1 to curveEnd (past the 99% point, or
+  // 0 for no curve), at the n that chanceCurveAttempts() names, in that order: the chart draws
+  // through those points and no others.
+  int64_t curveEnd;
+  std::vector<double> chanceCurve;
+  int64_t attemptsFor[kReportChanceCount];  // fewest attempts for each chance, or kBeyondTheLimit
+  // Among the successful sets; NaN leaves a figure out of the page.
+  double cokeMean, cokeSd, equipmentMean, equipmentSd;
+  int64_t cokeBudgetFor[kReportChanceCount];  // fewest coke for each chance, or kBeyondTheLimit
+
+  // The pass's tallies; null when not counted or not simulated.
+  const ConsumptionTally* coke;
+  const ConsumptionTally* equipment;
+};
+
+}  // namespace enhance

@@ -1,0 +1,193 @@
+#include "simulator/report/svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulator/report/html_writing.h"
+
+namespace enhance {
+namespace {
+
+constexpr double kFontSize = 13.0;
+constexpr const char* kAxisColour = "#333333";
+constexpr const char* kGridColour = "#e3e6ea";
+
+// A rough width of a label in pixels: Latin characters about 0.6 em, others (kana, kanji) 1 em.
+double labelWidth(const std::string& label) {
+  double width = 0.0;
+  bool inReference = false;
+  for (const unsigned char c : label) {
+    if (c == '&') inReference = true;
+    if (inReference) {
+      if (c == ';') {
+        inReference = false;
+        width += 0.6 * kFontSize;
+      }
+      continue;
+    }
+    if (c < 0x80)
+      width += 0.6 * kFontSize;
+    else if (c >= 0xc0)
+      width += kFontSize;  // the lead byte of a multibyte character
+  }
+  return width;
+}
+
+void drawLegendMark(std::string& page, const LegendItem& item, double x, double y) {
+  const char* colour = item.colour.css;
+  switch (item.mark) {
+    case LegendMark::kLine:
+      appendf(page,
+              "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
+              "stroke-width=\"2.5\" stroke-dasharray=\"%s\"/>",
+              x, y, x + 24, y, colour, item.dashes ? item.dashes : "none");
+      break;
+    case LegendMark::kDot:
+      appendf(page,
+              "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"#ffffff\" stroke=\"%s\" "
+              "stroke-width=\"2\"/>",
+              x + 12, y, colour);
+      break;
+    case LegendMark::kBar:
+      appendf(page, "<rect x=\"%.1f\" y=\"%.1f\" width=\"16\" height=\"11\" fill=\"%s\"/>", x + 4,
+              y - 5.5, colour);
+      break;
+    case LegendMark::kIntervalBar:
+      appendf(page,
+              "<path d=\"M%.1f %.1fv14m-4 0h8m-8 -14h8\" stroke=\"%s\" stroke-width=\"2\" "
+              "fill=\"none\"/><path d=\"M%.1f %.1fl4.5 4.5l-4.5 4.5l-4.5 -4.5z\" fill=\"%s\"/>",
+              x + 12, y - 7, colour, x + 12, y - 4.5, colour);
+      break;
+  }
+}
+
+}  // namespace
+
+double Axis::at(double value) const {
+  const double share =
+      logarithmic ? std::log(value / low) / std::log(high / low) : (value - low) / (high - low);
+  return pixelLow + share * (pixelHigh - pixelLow);
+}
+
+double Axis::valueAt(double pixel) const {
+  const double share = (pixel - pixelLow) / (pixelHigh - pixelLow);
+  return logarithmic ? low * std::pow(high / low, share) : low + share * (high - low);
+}
+
+double linearTickStep(double low, double high, int about, double minStep) {
+  const double rough = std::max((high - low) / about, minStep);
+  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  const double mantissa = rough / decade;
+  const double nice = mantissa <= 1.0 ? 1.0 : mantissa <= 2.0 ? 2.0 : mantissa <= 5.0 ? 5.0 : 10.0;
+  return std::max(nice * decade, minStep);
+}
+
+std::vector<double> linearTicks(double low, double high, int about, double minStep) {
+  const double step = linearTickStep(low, high, about, minStep);
+  std::vector<double> ticks;
+  for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; k += 1.0)
+    ticks.push_back(k * step + 0.0);  // + 0.0: no "-0" label
+  return ticks;
+}
+
+std::vector<double> logTicks(double low, double high) {
+  const bool fewDecades = high / low <= 1000.0;
+  std::vector<double> ticks;
+  for (double decade = std::pow(10.0, std::floor(std::log10(low))); decade <= high;
+       decade *= 10.0) {
+    for (const double m : {1.0, 2.0, 5.0}) {
+      if (m != 1.0 && !fewDecades) continue;
+      const double value = m * decade;
+      if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9)) ticks.push_back(value);
+    }
+  }
+  return ticks;
+}
+
+void openChart(std::string& page, const char* id, const std::string& title) {
+  appendf(page,
+          "<svg id=\"%s\" class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" "
+          "height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" role=\"img\" font-size=\"%.0f\">",
+          id, kChartWidth, kChartHeight, kChartWidth, kChartHeight, kFontSize);
+  page += "<title>" + title + "</title>";
+  page += "<text class=\"chart-title\" x=\"16\" y=\"30\" font-size=\"17\" font-weight=\"bold\">" +
+          title + "</text>";
+}
+
+void closeChart(std::string& page) {
+  page += "</svg>\n";
+}
+
+void drawAxes(std::string& page, const PlotArea& area, const Axis& x,
+              const std::vector<Tick>& xTicks, const Axis& y, const std::vector<Tick>& yTicks,
+              const std::string& xLabel, const std::string& yLabel) {
+  page += "<g class=\"grid\" stroke=\"";
+  page += kGridColour;
+  page += "\" stroke-width=\"1\" shape-rendering=\"crispEdges\">";
+  for (const Tick& tick : xTicks)
+    appendf(page, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>", x.at(tick.value),
+            area.top, x.at(tick.value), area.bottom);
+  for (const Tick& tick : yTicks)
+    appendf(page, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>", area.left,
+            y.at(tick.value), area.right, y.at(tick.value));
+  page += "</g>";
+
+  appendf(page,
+          "<path class=\"axes\" d=\"M%.1f %.1fV%.1fH%.1f\" stroke=\"%s\" stroke-width=\"1\" "
+          "fill=\"none\" shape-rendering=\"crispEdges\"/>",
+          area.left, area.top, area.bottom, area.right, kAxisColour);
+  appendf(page, "<g class=\"tick-labels\" fill=\"%s\">", kAxisColour);
+  for (const Tick& tick : xTicks) {
+    if (tick.label.empty()) continue;
+    appendf(page, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", x.at(tick.value),
+            area.bottom + 18);
+    page += tick.label + "</text>";
+  }
+  for (const Tick& tick : yTicks) {
+    if (tick.label.empty()) continue;
+    appendf(page, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" dy=\"0.35em\">", area.left - 8,
+            y.at(tick.value));
+    page += tick.label + "</text>";
+  }
+  page += "</g>";
+  appendf(page, "<text class=\"axis-label\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">",
+          (area.left + area.right) / 2, area.bottom + 46);
+  page += xLabel + "</text>";
+  const double middle = (area.top + area.bottom) / 2;
+  appendf(page,
+          "<text class=\"axis-label\" x=\"22\" y=\"%.1f\" text-anchor=\"middle\" "
+          "transform=\"rotate(-90 22 %.1f)\">",
+          middle, middle);
+  page += yLabel + "</text>";
+}
+
+void drawLegend(std::string& page, const PlotArea& area, const std::vector<LegendItem>& items) {
+  const double rowHeight = 20.0;
+  double x = area.left;
+  double rowY = area.bottom + 76;
+  page += "<g class=\"legend\">";
+  for (const LegendItem& item : items) {
+    const double width = 32 + labelWidth(item.label) + 22;
+    if (x > area.left && x + width > area.right) {
+      x = area.left;
+      rowY += rowHeight;
+    }
+    drawLegendMark(page, item, x, rowY);
+    appendf(page, "<text x=\"%.1f\" y=\"%.1f\" dy=\"0.35em\">", x + 32, rowY);
+    page += item.label + "</text>";
+    x += width;
+  }
+  page += "</g>";
+}
+
+void drawEmptyState(std::string& page, const PlotArea& area, const std::string& message) {
+  appendf(page,
+          "<rect class=\"empty-state\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
+          "fill=\"%s\" rx=\"6\"/><text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
+          "font-size=\"16\" fill=\"#444444\">",
+          area.left, area.top, area.right - area.left, area.bottom - area.top,
+          kEmptyPanelColour.css, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  page += message + "</text>";
+}
+
+}  // namespace enhance

@@ -1,0 +1,67 @@
+// The parts every chart of the report shares: the geometry, the axes with their ticks and labels,
+// the legend and the panel that stands in for a chart with nothing to show.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simulator/report/report_colours.h"
+
+namespace enhance {
+
+// Every chart is drawn in the same box, scaled to the page's width by CSS.
+inline constexpr double kChartWidth = 880.0;
+inline constexpr double kChartHeight = 452.0;
+
+// The plot inside the chart: the title above it, tick labels, the axis label and up to two rows of
+// legend below it.
+struct PlotArea {
+  double left = 84.0, top = 56.0, right = 852.0, bottom = 330.0;
+};
+
+struct Axis {
+  double low, high;  // the values at the two ends
+  bool logarithmic;  // low > 0 then
+  double pixelLow, pixelHigh;
+  double at(double value) const;       // the pixel of a value
+  double valueAt(double pixel) const;  // the value at a pixel
+};
+
+struct Tick {
+  double value;
+  std::string label;  // empty: a grid line without a label
+};
+
+// About `about` ticks at multiples of 1, 2 or 5 times a power of ten, no closer than minStep.
+std::vector<double> linearTicks(double low, double high, int about, double minStep);
+// Powers of ten, with 2 and 5 times them where the range spans three decades or fewer.
+std::vector<double> logTicks(double low, double high);
+// The step linearTicks chooses.
+double linearTickStep(double low, double high, int about, double minStep);
+
+// <svg> with the chart's title (already escaped) at its top.
+void openChart(std::string& page, const char* id, const std::string& title);
+void closeChart(std::string& page);
+
+// Grid lines, the two axes, their ticks and their labels (already escaped).
+void drawAxes(std::string& page, const PlotArea& area, const Axis& x,
+              const std::vector<Tick>& xTicks, const Axis& y, const std::vector<Tick>& yTicks,
+              const std::string& xLabel, const std::string& yLabel);
+
+enum class LegendMark { kLine, kDot, kBar, kIntervalBar };
+
+struct LegendItem {
+  LegendMark mark;
+  ReportColour colour;
+  const char* dashes;  // stroke-dasharray of a line; null for a solid one
+  std::string label;   // already escaped
+};
+
+// The legend under the axis label, its items in rows from the plot's left edge: outside the plot,
+// so that it never hides a curve or a bar.
+void drawLegend(std::string& page, const PlotArea& area, const std::vector<LegendItem>& items);
+
+// The plot area filled by a panel that carries the message (already escaped).
+void drawEmptyState(std::string& page, const PlotArea& area, const std::string& message);
+
+}  // namespace enhance

@@ -1,0 +1,40 @@
+#include "simulator/texts/texts.h"
+
+namespace enhance {
+namespace {
+
+const char* const kUtf8Texts[] = {
+#define TEXT(name, text) text,
+#include "simulator/texts/texts.inc"
+#undef TEXT
+};
+
+// Generated at build time from texts.inc.
+const char* const kCp932Texts[] = {
+#define TEXT(name, text) text,
+#include "texts_cp932.inc"
+#undef TEXT
+};
+
+static_assert(sizeof kUtf8Texts == sizeof kCp932Texts);
+
+}  // namespace
+
+const char* text(TextId id, TextEncoding encoding) {
+  const int i = static_cast<int>(id);
+  return encoding == TextEncoding::Utf8 ? kUtf8Texts[i] : kCp932Texts[i];
+}
+
+int vprintText(FILE* out, TextEncoding encoding, TextId id, va_list args) {
+  return std::vfprintf(out, text(id, encoding), args);
+}
+
+int printText(FILE* out, TextEncoding encoding, TextId id, ...) {
+  va_list args;
+  va_start(args, id);
+  const int result = vprintText(out, encoding, id, args);
+  va_end(args);
+  return result;
+}
+
+}  // namespace enhance

@@ -1,0 +1,338 @@
+// The command line in-process: a table of command lines good and bad, the JSON read back by a
+// strict reader, and --seed against a dialogue pass seeded alike.
+#include "simulator/command_line/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/exact_figures.h"
+#include "simulator/console/dialogue.h"
+#include "support/json.h"
+#include "support/memory_stream.h"
+
+namespace enhance {
+namespace {
+
+using testing::InputStream;
+using testing::JsonReader;
+using testing::JsonValue;
+using testing::OutputStream;
+
+// The clock's seed, and whether a pass was asked for at all.
+class FixedClock : public PassEnvironment {
+ public:
+  explicit FixedClock(uint32_t seed) : seed_(seed) {}
+  uint32_t seedForPass() override {
+    ++seedsAsked;
+    return seed_;
+  }
+  void passStarted(double) override { ++passes; }
+  int seedsAsked = 0;
+  int passes = 0;
+
+ private:
+  uint32_t seed_;
+};
+
+struct CommandRun {
+  int status;
+  std::string out;
+  std::string err;
+  int seedsAsked;
+  int passes;
+};
+
+CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
+                   const std::string& input = "") {
+  args.insert(args.begin(), "enhance-sim");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  InputStream in(input);
+  OutputStream out, err;
+  FixedClock clock(clockSeed);
+  const int status = runCommandLine(
+      static_cast<int>(args.size()), argv.data(),
+      {in.get(), out.get(), err.get(), TextEncoding::Utf8, TextEncoding::Utf8, clock});
+  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passes};
+}
+
+const std::string kHint = "使い方は enhance-sim --help で表示されます\n";
+
+TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
+  const std::vector<std::string> full = {"--start", "0", "--target", "3", "--attempts", "3"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = full;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "enhance-sim: 知らないオプションです: --frobnicate\n"},
+      {{"--foo=3"}, "enhance-sim: 知らないオプションです: --foo\n"},
+      {{"-s", "3"}, "enhance-sim: 知らないオプションです: -s\n"},
+      // Ambiguous: --start, --sets and --seed.
+      {{"--s", "3"}, "enhance-sim: 知らないオプションです: --s\n"},
+      {{"--start"}, "enhance-sim: --start には値が必要です(0～15の整数)\n"},
+      {with({"--sets"}), "enhance-sim: --sets には値が必要です(1～9007199254740991の実数)\n"},
+      {{"--start", "16"}, "enhance-sim: --start に「16」は指定できません(0～15の整数)\n"},
+      {{"--start", "-1"}, "enhance-sim: --start に「-1」は指定できません(0～15の整数)\n"},
+      {{"--start", "3.5"}, "enhance-sim: --start に「3.5」は指定できません(0～15の整数)\n"},
+      {{"--start", " 3"}, "enhance-sim: --start に「 3」は指定できません(0～15の整数)\n"},
+      {{"--start", ""}, "enhance-sim: --start に「」は指定できません(0～15の整数)\n"},
+      {{"--start=abc"}, "enhance-sim: --start に「abc」は指定できません(0～15の整数)\n"},
+      {{"--target", "0"}, "enhance-sim: --target に「0」は指定できません(1～16の整数)\n"},
+      {{"--target", "17"}, "enhance-sim: --target に「17」は指定できません(1～16の整数)\n"},
+      {{"--attempts", "10001"},
+       "enhance-sim: --attempts に「10001」は指定できません(1～10000の整数)\n"},
+      {{"--attempts", "99999999999999999999"},
+       "enhance-sim: --attempts に「99999999999999999999」は指定できません(1～10000の整数)\n"},
+      {with({"--sets", "0.5"}),
+       "enhance-sim: --sets に「0.5」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "9007199254740992"}),
+       "enhance-sim: --sets に「9007199254740992」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "nan"}),
+       "enhance-sim: --sets に「nan」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "inf"}),
+       "enhance-sim: --sets に「inf」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "10x"}),
+       "enhance-sim: --sets に「10x」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "1", "--seed", "4294967296"}),
+       "enhance-sim: --seed に「4294967296」は指定できません(0～4294967295の整数)\n"},
+      {with({"--sets", "1", "--seed", "-1"}),
+       "enhance-sim: --seed に「-1」は指定できません(0～4294967295の整数)\n"},
+      {with({"--sets", "1", "--format", "xml"}),
+       "enhance-sim: --format に「xml」は指定できません(text、json、csvのいずれか)\n"},
+      {with({"--sets", "1", "--coke=1"}), "enhance-sim: --coke は値を取りません\n"},
+      {with({"--sets", "1", "extra"}), "enhance-sim: 余分な引数です: extra\n"},
+      {with({"--exact", "--sets", "10"}), "enhance-sim: --exact と --sets は一緒に使えません\n"},
+      {with({"--exact", "--seed", "1"}), "enhance-sim: --exact と --seed は一緒に使えません\n"},
+      {with({"--exact", "--coke"}), "enhance-sim: --exact と --coke は一緒に使えません\n"},
+      {full, "enhance-sim: --sets がありません(1～9007199254740991の実数)\n"},
+      {{"--exact", "--start", "0", "--attempts", "3"},
+       "enhance-sim: --target がありません(1～16の整数)\n"},
+      {{"--sets", "10"}, "enhance-sim: --start がありません(0～15の整数)\n"},
+      {{"--threads", "0"}, "enhance-sim: --threads に「0」は指定できません(1～256の整数)\n"},
+      {with({"--threads", "257"}),
+       "enhance-sim: --threads に「257」は指定できません(1～256の整数)\n"},
+      {{"--threads"}, "enhance-sim: --threads には値が必要です(1～256の整数)\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    const CommandRun run = runWith(c.args);
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.err, c.line + kHint) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_EQ(run.passes + run.seedsAsked, 0) << shown;
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--help", "--start", "99"}}) {
+    const CommandRun run = runWith(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("使い方:\n", 0), 0u);
+    EXPECT_NE(run.out.find("--format F"), std::string::npos);
+  }
+  const CommandRun run = runWith({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "enhance-sim ver. 0.10\n");
+}
+
+JsonValue parsed(const std::string& text) {
+  JsonValue v;
+  EXPECT_TRUE(JsonReader::parse(text, v)) << text;
+  return v;
+}
+
+double numberAt(const JsonValue& v, const std::string& path) {
+  const JsonValue* m = v.find(path);
+  EXPECT_TRUE(m && m->kind == JsonValue::Kind::kNumber) << path;
+  return m && m->kind == JsonValue::Kind::kNumber ? m->number : -12345.0;
+}
+
+bool isNull(const JsonValue& v, const std::string& path) {
+  const JsonValue* m = v.find(path);
+  return m && m->kind == JsonValue::Kind::kNull;
+}
+
+TEST(CommandLine, ExactJsonOfTheCertainClimb) {
+  const CommandRun run =
+      runWith({"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--format", "json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.passes + run.seedsAsked, 0);
+  const JsonValue v = parsed(run.out);
+  EXPECT_EQ(numberAt(v, "exact.success_probability"), 1.0);
+  EXPECT_EQ(numberAt(v, "exact.expected_attempts"), 3.0);
+  EXPECT_EQ(numberAt(v, "exact.coke_mean"), 6.0);
+  EXPECT_EQ(numberAt(v, "exact.coke_sd"), 0.0);
+  EXPECT_EQ(numberAt(v, "exact.equipment_mean"), 1.0);
+  EXPECT_EQ(numberAt(v, "exact.equipment_sd"), 0.0);
+  for (const char* q : {"50", "90", "99"}) {
+    EXPECT_EQ(numberAt(v, std::string("exact.attempts_for.") + q), 3.0);
+    EXPECT_EQ(numberAt(v, std::string("exact.coke_budget_for.") + q), 6.0);
+  }
+  EXPECT_EQ(v.find("simulation"), nullptr);
+}
+
+TEST(CommandLine, ImpossibleSetHasNullMeansAndRoundTrippingNumbers) {
+  CommandRun run = runWith(
+      {"--exact", "--start", "0", "--target", "12", "--attempts", "11", "--format", "json"});
+  JsonValue v = parsed(run.out);
+  EXPECT_EQ(numberAt(v, "exact.success_probability"), 0.0);
+  for (const char* key : {"coke_mean", "coke_sd", "equipment_mean", "equipment_sd"})
+    EXPECT_TRUE(isNull(v, std::string("exact.") + key)) << key;
+  // Quantiles do not depend on the attempts per set.
+  EXPECT_EQ(numberAt(v, "exact.attempts_for.50"), 570.0);
+
+  run = runWith(
+      {"--exact", "--start", "0", "--target", "12", "--attempts", "1000", "--format", "json"});
+  v = parsed(run.out);
+  EXPECT_EQ(numberAt(v, "exact.success_probability"), exactFigures(0, 12, 1000).successProbability);
+}
+
+TEST(CommandLine, SimulationJsonHasTheAskedSectionsOnly) {
+  const std::vector<std::string> base = {"--start", "0",      "--target", "12",       "--attempts",
+                                         "1000",    "--sets", "2000",     "--format", "json"};
+  std::vector<std::string> both = base;
+  both.insert(both.end(), {"--coke", "--equipment"});
+  const CommandRun run = runWith(both);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const JsonValue v = parsed(run.out);
+  // Without --seed: the clock's seed, printed. With it, the golden dialogue pass.
+  EXPECT_EQ(numberAt(v, "simulation.seed"), 20261213.0);
+  EXPECT_EQ(numberAt(v, "simulation.sets"), 2000.0);
+  EXPECT_EQ(numberAt(v, "simulation.successful_sets"), 1412.0);
+  EXPECT_EQ(numberAt(v, "simulation.success_rate"), 0.706);
+  const JsonValue* ci = v.find("simulation.success_rate_ci95");
+  ASSERT_TRUE(ci && ci->kind == JsonValue::Kind::kArray && ci->items.size() == 2u);
+  EXPECT_NEAR(ci->items[0].number, 0.6857, 1e-4);
+  EXPECT_NEAR(ci->items[1].number, 0.7256, 1e-4);
+  EXPECT_EQ(numberAt(v, "simulation.coke.max"), 5293.0);
+  EXPECT_EQ(numberAt(v, "simulation.coke.min"), 80.0);
+  EXPECT_NEAR(numberAt(v, "simulation.coke.mean"), 2005.6218, 1e-4);
+  const double p50 = numberAt(v, "simulation.coke.p50"), p90 = numberAt(v, "simulation.coke.p90");
+  const double p99 = numberAt(v, "simulation.coke.p99");
+  EXPECT_TRUE(80 <= p50 && p50 <= p90 && p90 <= p99 && p99 <= 5293) << p50 << " " << p99;
+  EXPECT_EQ(numberAt(v, "simulation.equipment.max"), 19.0);
+  EXPECT_NE(v.find("exact.coke_budget_for.99"), nullptr);
+
+  const JsonValue plain = parsed(runWith(base).out);
+  EXPECT_EQ(plain.find("simulation.coke"), nullptr);
+  EXPECT_EQ(plain.find("simulation.equipment"), nullptr);
+  EXPECT_NE(plain.find("simulation.success_rate"), nullptr);
+}
+
+std::vector<std::string> splitCsv(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',')
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  return fields;
+}
+
+TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
+  const std::vector<std::string> args = {"--start",    "15",     "--target", "1",
+                                         "--attempts", "50",     "--sets",   "1000",
+                                         "--coke",     "--seed", "4242"};
+  std::vector<std::string> csvArgs = args, jsonArgs = args;
+  csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+  jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+  const std::string csv = runWith(csvArgs).out;
+  const JsonValue json = parsed(runWith(jsonArgs).out);
+  const size_t newline = csv.find('\n');
+  ASSERT_NE(newline, std::string::npos);
+  ASSERT_EQ(csv.back(), '\n');
+  const std::vector<std::string> header = splitCsv(csv.substr(0, newline));
+  const std::vector<std::string> row = splitCsv(csv.substr(newline + 1, csv.size() - newline - 2));
+  ASSERT_EQ(header.size(), row.size());
+  EXPECT_EQ(header.front(), "start");
+  EXPECT_EQ(header.back(), "simulation.coke.p99");
+  for (size_t i = 0; i < header.size(); ++i) {
+    std::string path = header[i];
+    double expected = 0.0;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".low") == 0) {
+      expected = json.find(path.substr(0, path.size() - 4))->items[0].number;
+    } else if (path.size() > 5 && path.compare(path.size() - 5, 5, ".high") == 0) {
+      expected = json.find(path.substr(0, path.size() - 5))->items[1].number;
+    } else {
+      expected = numberAt(json, path);
+    }
+    EXPECT_EQ(std::strtod(row[i].c_str(), nullptr), expected) << path;
+  }
+}
+
+// The dialogue's report for the same answers, seeded with `seed`, from its heading to the
+// continuation question.
+std::string dialogueReport(const std::string& answers, uint32_t seed) {
+  testing::InputStream in(answers);
+  OutputStream out;
+  FixedClock clock(seed);
+  runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, clock});
+  const std::string transcript = out.contents();
+  const size_t from = transcript.find("★☆Result☆★");
+  return transcript.substr(from, transcript.find("続けますか", from) - from);
+}
+
+TEST(CommandLine, SeedRepeatsADialoguePassStartedAtThatTime) {
+  for (uint32_t seed : {1u, 4242u, 1700000000u}) {
+    const std::string seedText = std::to_string(seed);
+    const CommandRun run = runWith({"--start", "5", "--target", "9", "--attempts", "200", "--sets",
+                                    "3000", "--coke", "--equipment", "--seed", seedText},
+                                   /*clockSeed=*/seed + 1);
+    EXPECT_EQ(run.seedsAsked, 0);
+    const std::string report = dialogueReport("5 9 200 3000 1 1 0", seed);
+    // Every line of the dialogue's report is in the command line's, in the same order.
+    size_t at = 0;
+    for (size_t from = 0, end; (end = report.find('\n', from)) != std::string::npos;
+         from = end + 1) {
+      const std::string line = report.substr(from, end - from + 1);
+      if (line == "\n") continue;
+      const size_t found = run.out.find(line, at);
+      EXPECT_NE(found, std::string::npos) << seed << ": " << line;
+      if (found != std::string::npos) at = found + line.size();
+    }
+    EXPECT_NE(run.out.find("乱数の種：" + seedText + "\n"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, ThreadsChangeNothingButTheTime) {
+  // A pass long enough for several chunks of sets, on one thread and on three.
+  const std::vector<std::string> pass = {"--start", "0",      "--target", "12",     "--attempts",
+                                         "1000",    "--sets", "30000",    "--coke", "--equipment",
+                                         "--seed",  "77",     "--format", "json"};
+  std::vector<std::string> one = pass, three = pass;
+  one.insert(one.end(), {"--threads", "1"});
+  three.insert(three.end(), {"--threads", "3"});
+  const CommandRun oneRun = runWith(one);
+  const CommandRun threeRun = runWith(three);
+  EXPECT_EQ(oneRun.status, 0);
+  EXPECT_EQ(threeRun.status, 0);
+  EXPECT_EQ(threeRun.out, oneRun.out);
+
+  // --threads alone is the dialogue, transcript for transcript.
+  const std::string answers = "0 12 1000 20000 1 1 1 0";
+  const CommandRun dialogue = runWith({"--threads", "2"}, 5, answers);
+  InputStream in(answers);
+  OutputStream out;
+  FixedClock clock(5);
+  runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, clock, 1});
+  EXPECT_EQ(dialogue.status, 0);
+  EXPECT_EQ(dialogue.out, out.contents());
+  EXPECT_EQ(dialogue.seedsAsked, 2);
+}
+
+}  // namespace
+}  // namespace enhance

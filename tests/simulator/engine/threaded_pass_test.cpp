@@ -1,0 +1,116 @@
+// Passes split over threads against the same passes on one thread: identical in every figure,
+// every progress call and where they leave the generator.
+#include "simulator/engine/threaded_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "random/sfmt.h"
+
+namespace enhance {
+namespace {
+
+// Logs every call, and stops the pass after `stopAfter` sets if that is set.
+class LoggingEnvironment : public PassEnvironment {
+ public:
+  LoggingEnvironment(int64_t attemptsPerCall, double stopAfter)
+      : attemptsPerCall_(attemptsPerCall), stopAfter_(stopAfter) {}
+  uint32_t seedForPass() override { return 0; }
+  int64_t attemptsPerProgressCall() const override { return attemptsPerCall_; }
+  void passStarted(double setsToRun) override { calls.push_back(-setsToRun); }
+  bool passProgress(double setsDone) override {
+    calls.push_back(setsDone);
+    return stopAfter_ == 0 || setsDone < stopAfter_;
+  }
+  void passFinished() override { calls.push_back(-0.5); }
+  std::vector<double> calls;
+
+ private:
+  int64_t attemptsPerCall_;
+  double stopAfter_;
+};
+
+struct Pass {
+  std::unique_ptr<PassResults> results = std::make_unique<PassResults>();
+  std::unique_ptr<PassScratch> scratch = std::make_unique<PassScratch>();
+  std::unique_ptr<RandomGenerator> g = std::make_unique<RandomGenerator>();
+  std::vector<double> calls;
+};
+
+Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t chunkWords,
+             int64_t attemptsPerCall, double stopAfter) {
+  Pass pass;
+  resetPassResults(*pass.results);
+  seedWithInteger(*pass.g, seed);
+  LoggingEnvironment environment(attemptsPerCall, stopAfter);
+  runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment, threads,
+                         chunkWords);
+  pass.calls = environment.calls;
+  return pass;
+}
+
+void expectSameTally(const ConsumptionTally& a, const ConsumptionTally& b, double sets) {
+  EXPECT_EQ(a.maxValue, b.maxValue);
+  EXPECT_EQ(a.minValue, b.minValue);
+  ASSERT_EQ(a.distinctCount, b.distinctCount);
+  for (int32_t i = 0; i < a.distinctCount; ++i) {
+    ASSERT_EQ(a.firstSeen[i], b.firstSeen[i]) << "first-seen entry " << i;
+    ASSERT_EQ(a.counts[a.firstSeen[i]], b.counts[b.firstSeen[i]]);
+  }
+  EXPECT_EQ(expectedValue(a, sets), expectedValue(b, sets));
+}
+
+// Under the sanitizers every pass runs about twenty times slower: there the passes are cut to a
+// tenth, which still spans several chunks.
+#ifdef ENHANCE_SANITIZED_TESTS
+constexpr double kScale = 0.1;
+#else
+constexpr double kScale = 1.0;
+#endif
+
+TEST(ThreadedPass, EveryThreadCountGivesTheOneThreadResults) {
+  struct Case {
+    const char* what;
+    SimulationParameters p;
+    uint64_t chunkWords;  // 0: the pass's own choice
+    int64_t attemptsPerCall;
+    double stopAfter;
+  };
+  const Case cases[] = {
+      {"long sets, both tallies", {0, 16, 10000, 300, 1, 1}, 1 << 20, 1 << 20, 0},
+      {"long sets, own chunks", {0, 16, 10000, 1500, 1, 1}, 0, 1 << 20, 0},
+      {"medium sets", {0, 12, 1000, 20000, 1, 1}, 1 << 18, 1 << 16, 0},
+      {"short sets, coke", {0, 10, 1000, 20000.7, 1, 0}, 100003, 4096, 0},
+      {"the shortest sets", {0, 3, 3, 300000, 1, 1}, 65536, 1000, 0},
+      {"never reached: fixed-length sets", {0, 12, 11, 200000, 1, 1}, 99999, 1 << 16, 0},
+      {"never reached, own chunks", {0, 12, 11, 2000000, 0, 1}, 0, 1 << 20, 0},
+      {"start above the target, +16", {15, 3, 200, 30000, 1, 1}, 1 << 16, 1 << 14, 0},
+      {"shorter than one chunk", {0, 12, 1000, 50, 1, 1}, 0, 1 << 20, 0},
+      {"ends inside the first chunk", {0, 12, 1000, 500, 1, 1}, 1 << 22, 100, 0},
+      {"one set", {3, 7, 30, 1.9, 1, 1}, 0, 1, 0},
+      {"stopped by the environment", {0, 12, 1000, 1e12, 1, 1}, 1 << 17, 3000, 4321},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.p.repetitions > 100) c.p.repetitions *= kScale;
+    const Pass one = runPass(c.p, 20261213, 1, c.chunkWords, c.attemptsPerCall, c.stopAfter);
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads");
+      const Pass many =
+          runPass(c.p, 20261213, threads, c.chunkWords, c.attemptsPerCall, c.stopAfter);
+      EXPECT_EQ(many.results->successfulSets, one.results->successfulSets);
+      expectSameTally(many.results->coke, one.results->coke, one.results->successfulSets);
+      expectSameTally(many.results->equipment, one.results->equipment, one.results->successfulSets);
+      EXPECT_EQ(many.calls, one.calls);
+      // Left where one thread leaves it: the next words agree.
+      auto next = std::make_unique<RandomGenerator>(*one.g);
+      for (int i = 0; i < 700; ++i) ASSERT_EQ(nextUint32(*many.g), nextUint32(*next));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace enhance
