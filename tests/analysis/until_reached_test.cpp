@@ -1,16 +1,20 @@
 // The keep-trying figures: totals against a quadruple-precision solve of the chain written
-// again from the rules table (raw second moments, pivoting elimination), the pieces chance
-// against a chain that counts the pieces lost.
+// again from the rules table (raw second moments, pivoting elimination), the pieces and coke
+// chances against plain programmes over lives and over coke, and both against players
+// simulated with a fixed seed.
 #include "analysis/until_reached.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/coke_chance.h"
 #include "analysis/equipment_chance.h"
 #include "analysis/first_passage.h"
 #include "simulator/machine_rules.h"
@@ -224,6 +228,98 @@ TEST(UntilReached, PiecesQuantilesAreWhereTheChanceFirstReachesEachLevel) {
             << describe(start, target) << " q " << kChances[i];
       }
     }
+}
+
+// P(ended within c coke) for every c up to the budget: each level's chance pushed forward by
+// the attempt's price into a table over all the coke spent.
+std::vector<long double> cokeChancesUpTo(int32_t start, int32_t target, int32_t budget) {
+  const std::vector<Move> moves = movesFor(target);
+  std::vector<std::array<long double, kLevelCount>> at(static_cast<size_t>(budget) + 1);
+  std::vector<long double> within(static_cast<size_t>(budget) + 1, 0.0L);
+  at[0][static_cast<size_t>(start)] = 1.0L;
+  for (int32_t spent = 0; spent <= budget; ++spent) {
+    const size_t now = static_cast<size_t>(spent);
+    if (spent > 0) within[now] += within[now - 1];
+    for (const Move& m : moves) {
+      const long double mass = at[now][m.from];
+      const int32_t paid = spent + m.coke;
+      if (mass == 0.0L || paid > budget) continue;
+      const long double chance = static_cast<long double>(m.chance);
+      if (m.reaches)
+        within[static_cast<size_t>(paid)] += mass * chance;
+      else
+        at[static_cast<size_t>(paid)][m.to] += mass * chance;
+    }
+  }
+  return within;
+}
+
+TEST(UntilReached, CokeChanceAgreesWithAProgrammeOverCoke) {
+  struct Case {
+    int32_t start, target, budget;
+  };
+  // +0 to +12 runs well past the point where the chance starts being extrapolated.
+  for (const Case& c : {Case{0, 12, 60000}, Case{0, 5, 300}, Case{3, 13, 20000}, Case{15, 10, 3000},
+                        Case{7, 7, 2000}, Case{0, 1, 3}}) {
+    const std::vector<long double> within = cokeChancesUpTo(c.start, c.target, c.budget);
+    for (int32_t coke = 0; coke <= c.budget; coke += coke < 400 ? 1 : 389)
+      EXPECT_NEAR(chanceWithinCoke(c.start, c.target, coke),
+                  static_cast<double>(within[static_cast<size_t>(coke)]), 1e-14)
+          << describe(c.start, c.target) << " within " << coke;
+  }
+}
+
+TEST(UntilReached, CokeChanceFarOutAgreesWithAWalkWithoutLeaps) {
+  // From the same walk in long double taking all 10^8 units.
+  EXPECT_NEAR(chanceWithinCoke(0, 16, 100000000), 0.99998891884840457, 1e-14);
+  EXPECT_NEAR(chanceWithinCoke(0, 16, 6074881), 0.5000000275958506, 1e-14);
+  EXPECT_EQ(chanceWithinCoke(0, 16, 1000000000000), 1.0);
+  EXPECT_EQ(chanceWithinCoke(0, 16, 0), 0.0);
+  // The coke quantiles of the walk that finds them, read back.
+  for (const auto& [start, target] : {std::pair{0, 16}, std::pair{0, 12}, std::pair{9, 14}}) {
+    const ChanceQuantiles q = cokeBudgetsForChances(start, target);
+    for (int32_t i = 0; i < kChanceCount; ++i) {
+      EXPECT_GE(chanceWithinCoke(start, target, q.at[i]), kChances[i]) << describe(start, target);
+      EXPECT_LT(chanceWithinCoke(start, target, q.at[i] - 1), kChances[i])
+          << describe(start, target);
+    }
+  }
+}
+
+TEST(UntilReached, BudgetChancesAgreeWithPlayersSimulated) {
+  static constexpr int32_t kStart = 0, kTarget = 12, kPlayers = 50000;
+  constexpr int64_t kCokeBudgets[] = {3000, 9000, 30000};
+  constexpr int64_t kPieceBudgets[] = {3, 24};
+  std::mt19937_64 generator(20240623);
+  int32_t withinCoke[3] = {}, withinPieces[2] = {};
+  for (int32_t player = 0; player < kPlayers; ++player) {
+    int32_t level = kStart;
+    int64_t coke = 0, pieces = 1;
+    for (;;) {
+      const LevelRule& r = kLevelRules[level];
+      coke += r.cokePerAttempt;
+      if (std::ldexp(static_cast<double>(generator() >> 11), -53) < r.successChance) {
+        if (++level == kTarget) break;
+      } else {
+        pieces += r.failureLosesPiece ? 1 : 0;
+        level = r.levelAfterFailure;
+      }
+    }
+    for (int32_t i = 0; i < 3; ++i) withinCoke[i] += coke <= kCokeBudgets[i];
+    for (int32_t i = 0; i < 2; ++i) withinPieces[i] += pieces <= kPieceBudgets[i];
+  }
+  // Within 4.5 standard errors: a false alarm about once in 150000 seeds.
+  const auto expectCount = [](int32_t count, double chance, const std::string& what) {
+    const double expected = kPlayers * chance;
+    EXPECT_LE(std::fabs(count - expected), 4.5 * std::sqrt(expected * (1 - chance)))
+        << what << ": " << count << " of " << kPlayers << " against " << chance;
+  };
+  for (int32_t i = 0; i < 3; ++i)
+    expectCount(withinCoke[i], chanceWithinCoke(kStart, kTarget, kCokeBudgets[i]),
+                "coke " + std::to_string(kCokeBudgets[i]));
+  for (int32_t i = 0; i < 2; ++i)
+    expectCount(withinPieces[i], chanceWithinEquipment(kStart, kTarget, kPieceBudgets[i]),
+                "pieces " + std::to_string(kPieceBudgets[i]));
 }
 
 }  // namespace
