@@ -25,4 +25,11 @@ MachineChain chainFor(int32_t target) {
   return chain;
 }
 
+long double exactChance(const ChainStep& step) {
+  const long double success = kLevelRules[step.from].successChance;
+  // A success is the one step that goes up; 1 - p is exact in a 64-bit significand for every
+  // p of the table.
+  return step.to == kReached || step.to == step.from + 1 ? success : 1.0L - success;
+}
+
 }  // namespace enhance

@@ -34,4 +34,8 @@ struct MachineChain {
 // a success from the target itself goes on up.
 MachineChain chainFor(int32_t target);
 
+// The step's chance in long double, a failure's taken as exactly 1 - p: the double `chance`
+// rounds it, and over millions of steps that rounding leaks probability out of the chain.
+long double exactChance(const ChainStep& step);
+
 }  // namespace enhance

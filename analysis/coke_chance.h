@@ -1,0 +1,14 @@
+// The chance to reach the target having used at most C coke, trying with no limit on attempts,
+// coke counted as `cokeBudgetsForChances` counts it: every attempt's price up to and including
+// the one that lands on the target.
+#pragma once
+
+#include <cstdint>
+
+namespace enhance {
+
+// coke >= 0 (0 gives 0). Exact to about 1e-14 absolute, in a few milliseconds at most for any
+// budget.
+double chanceWithinCoke(int32_t start, int32_t target, int64_t coke);
+
+}  // namespace enhance

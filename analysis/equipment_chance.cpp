@@ -1,0 +1,135 @@
+#include "analysis/equipment_chance.h"
+
+#include "analysis/chain_elimination.h"
+#include "analysis/machine_chain.h"
+#include "analysis/until_reached.h"
+
+namespace enhance {
+namespace {
+
+constexpr int32_t kLevels = 30;  // doublings: 2^30 - 1 pieces at most
+static_assert((int64_t{1} << kLevels) > kEquipmentLimit);
+
+using Vector = long double[kTransientStates];
+using Matrix = long double[kTransientStates][kTransientStates];
+
+// Level j: B^(2^j), and the chance to reach within 2^j lives from each starting level,
+// sum_{k < 2^j} B^k a.
+struct Doubling {
+  Matrix power;
+  Vector reached;
+};
+
+struct LifeTable {
+  int32_t levels;
+  Doubling at[kLevels];
+};
+
+// Fills the table's first `levels` doublings.
+void buildLifeTable(int32_t target, int32_t levels, LifeTable& table) {
+  const MachineChain chain = chainFor(target);
+  // One piece's chain: a loss leaves it like reaching the target does.
+  TransientChain piece{};
+  Vector reachNow{};
+  long double lossTo[kTransientStates][kTransientStates] = {};  // [to][from]
+  for (int32_t i = 0; i < chain.stepCount; ++i) {
+    const ChainStep& s = chain.steps[i];
+    if (s.to == kReached) {
+      piece.exit[s.from] += exactChance(s);
+      reachNow[s.from] += exactChance(s);
+    } else if (s.pieces != 0) {
+      piece.exit[s.from] += exactChance(s);
+      lossTo[s.to][s.from] += exactChance(s);
+    } else {
+      piece.within[s.from][s.to] += exactChance(s);
+    }
+  }
+  const EliminatedChain e = eliminate(piece);
+  Doubling& first = table.at[0];
+  solveNonNegative(e, reachNow, first.reached);
+  for (int32_t to = 0; to < kTransientStates; ++to) {
+    Vector column;
+    solveNonNegative(e, lossTo[to], column);
+    for (int32_t from = 0; from < kTransientStates; ++from) first.power[from][to] = column[from];
+  }
+  table.levels = levels;
+  for (int32_t j = 1; j < levels; ++j) {
+    const Doubling& half = table.at[j - 1];
+    Doubling& whole = table.at[j];
+    // Within 2^j lives: within the first half, or lost through it and then within the second.
+    for (int32_t i = 0; i < kTransientStates; ++i) {
+      long double later = 0.0L;
+      for (int32_t k = 0; k < kTransientStates; ++k) later += half.power[i][k] * half.reached[k];
+      whole.reached[i] = half.reached[i] + later;
+      for (int32_t c = 0; c < kTransientStates; ++c) {
+        long double product = 0.0L;
+        for (int32_t k = 0; k < kTransientStates; ++k)
+          product += half.power[i][k] * half.power[k][c];
+        whole.power[i][c] = product;
+      }
+    }
+  }
+}
+
+// The lives walked so far: the chance reached within them, and where the next life starts.
+struct LivesWalked {
+  long double reached;
+  Vector next;
+};
+
+LivesWalked startAt(int32_t start) {
+  LivesWalked w{};
+  w.next[start] = 1.0L;
+  return w;
+}
+
+long double reachedAfter(const LivesWalked& w, const Doubling& d) {
+  long double within = 0.0L;
+  for (int32_t k = 0; k < kTransientStates; ++k) within += w.next[k] * d.reached[k];
+  return w.reached + within;
+}
+
+void walkLives(LivesWalked& w, const Doubling& d) {
+  w.reached = reachedAfter(w, d);
+  Vector next{};
+  for (int32_t k = 0; k < kTransientStates; ++k)
+    for (int32_t c = 0; c < kTransientStates; ++c) next[c] += w.next[k] * d.power[k][c];
+  for (int32_t c = 0; c < kTransientStates; ++c) w.next[c] = next[c];
+}
+
+}  // namespace
+
+// Both walk the doublings from the largest down, so that the chance at a quantile less one
+// is the very sum the quantile's search compared.
+double chanceWithinEquipment(int32_t start, int32_t target, int64_t pieces) {
+  if (pieces <= 0) return 0.0;
+  if (pieces >> kLevels) pieces = (int64_t{1} << kLevels) - 1;
+  int32_t levels = 0;
+  while (levels < kLevels && (pieces >> levels) != 0) ++levels;
+  LifeTable table;
+  buildLifeTable(target, levels, table);
+  LivesWalked w = startAt(start);
+  for (int32_t j = levels - 1; j >= 0; --j)
+    if ((pieces >> j) & 1) walkLives(w, table.at[j]);
+  return static_cast<double>(w.reached);
+}
+
+ChanceQuantiles equipmentForChances(int32_t start, int32_t target) {
+  LifeTable table;
+  buildLifeTable(target, kLevels, table);
+  ChanceQuantiles result;
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    // The most pieces that still fall short, one doubling at a time.
+    LivesWalked w = startAt(start);
+    int64_t fallingShort = 0;
+    for (int32_t j = kLevels - 1; j >= 0; --j) {
+      if (static_cast<double>(reachedAfter(w, table.at[j])) >= kChances[i]) continue;
+      walkLives(w, table.at[j]);
+      fallingShort += int64_t{1} << j;
+    }
+    result.at[i] = fallingShort + 1 <= kEquipmentLimit ? fallingShort + 1 : kBeyondLimit;
+  }
+  return result;
+}
+
+}  // namespace enhance

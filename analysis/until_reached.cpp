@@ -1,0 +1,69 @@
+#include "analysis/until_reached.h"
+
+#include <cmath>
+
+#include "analysis/chain_elimination.h"
+#include "analysis/equipment_chance.h"
+#include "analysis/machine_chain.h"
+
+namespace enhance {
+namespace {
+
+struct MeanAndSd {
+  double mean;
+  double sd;
+};
+
+// The total of a cost paid on every step until absorption. The mean solves (I - Q) m = b with
+// b the expected cost of one step; the variance, by the law of total variance over the first
+// step, solves (I - Q) v = w with w_i = sum_j P_ij (cost_ij + m_j - m_i)^2: a right-hand side of
+// squared deviations, never negative, so the spread keeps its accuracy (and is exactly 0 when
+// every way costs the same) where E[T^2] - m^2 would cancel.
+template <typename Cost>
+MeanAndSd totalOfCost(const MachineChain& chain, const EliminatedChain& e, int32_t start,
+                      Cost cost) {
+  long double perStep[kTransientStates] = {};
+  for (int32_t i = 0; i < chain.stepCount; ++i) {
+    const ChainStep& s = chain.steps[i];
+    perStep[s.from] += exactChance(s) * static_cast<long double>(cost(s));
+  }
+  long double mean[kTransientStates];
+  solveNonNegative(e, perStep, mean);
+  long double squares[kTransientStates] = {};
+  for (int32_t i = 0; i < chain.stepCount; ++i) {
+    const ChainStep& s = chain.steps[i];
+    const long double after = s.to == kReached ? 0.0L : mean[s.to];
+    const long double deviation = static_cast<long double>(cost(s)) + after - mean[s.from];
+    squares[s.from] += exactChance(s) * deviation * deviation;
+  }
+  long double variance[kTransientStates];
+  solveNonNegative(e, squares, variance);
+  return {static_cast<double>(mean[start]), static_cast<double>(std::sqrt(variance[start]))};
+}
+
+}  // namespace
+
+UntilReached untilReached(int32_t start, int32_t target) {
+  const MachineChain chain = chainFor(target);
+  TransientChain transient{};
+  for (int32_t i = 0; i < chain.stepCount; ++i) {
+    const ChainStep& s = chain.steps[i];
+    if (s.to == kReached)
+      transient.exit[s.from] += exactChance(s);
+    else
+      transient.within[s.from][s.to] += exactChance(s);
+  }
+  const EliminatedChain e = eliminate(transient);
+  const MeanAndSd attempts = totalOfCost(chain, e, start, [](const ChainStep&) { return 1; });
+  const MeanAndSd coke = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.coke; });
+  const MeanAndSd lost = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.pieces; });
+  return {attempts.mean,
+          attempts.sd,
+          coke.mean,
+          coke.sd,
+          1.0 + lost.mean,
+          lost.sd,
+          equipmentForChances(start, target)};
+}
+
+}  // namespace enhance

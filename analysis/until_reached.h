@@ -1,0 +1,28 @@
+// What a player who keeps trying until the target is reached uses in all: no limit on attempts,
+// a lost piece replaced by the next one, until a success lands on the target (a start at or
+// above the target included, as a set counts it).
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/first_passage.h"
+
+namespace enhance {
+
+inline constexpr int64_t kEquipmentLimit = 1000000000;  // 10^9
+
+// Means and standard deviations of the totals, pieces counted as 1 + the pieces lost.
+struct UntilReached {
+  double attemptsMean;
+  double attemptsSd;
+  double cokeMean;
+  double cokeSd;
+  double equipmentMean;
+  double equipmentSd;
+  ChanceQuantiles equipmentFor;  // the fewest pieces that make it with each chance
+};
+
+// start 0..15, target 1..16. Exact to a few roundings of a long double, in microseconds.
+UntilReached untilReached(int32_t start, int32_t target);
+
+}  // namespace enhance
