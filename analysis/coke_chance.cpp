@@ -56,8 +56,11 @@ long double walkOneUnit(CokeWalk& w, int64_t c) {
 
 }  // namespace
 
-double chanceWithinCoke(int32_t start, int32_t target, int64_t coke) {
-  if (coke <= 0) return 0.0;
+void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, double* chances,
+                       int32_t count) {
+  int32_t next = 0;
+  for (; next < count && budgets[next] <= 0; ++next) chances[next] = 0.0;
+  if (next == count) return;
   CokeWalk w{};
   w.chain = chainFor(target);
   for (int32_t i = 0; i < w.chain.stepCount; ++i)
@@ -72,18 +75,30 @@ double chanceWithinCoke(int32_t start, int32_t target, int64_t coke) {
     const long double hazard = ending / w.unfinished;
     w.reached += ending;
     w.unfinished -= ending;
-    if (c == coke || w.unfinished <= kNegligible) break;
+    for (; next < count && budgets[next] == c; ++next)
+      chances[next] = static_cast<double>(w.reached);
+    if (next == count) return;
+    if (w.unfinished <= kNegligible) break;
     if (!(hazard > 0.0L) || std::fabs(hazard - settledHazard) > kSettledTolerance * hazard) {
       settledHazard = hazard;
       settledSince = c;
       continue;
     }
     if (c - settledSince < kSettledSpan) continue;
-    const long double units = static_cast<long double>(coke - c);
-    const long double tail = -std::expm1(units * std::log1p(-settledHazard));
-    return static_cast<double>(w.reached + w.unfinished * tail);
+    for (; next < count; ++next) {
+      const long double units = static_cast<long double>(budgets[next] - c);
+      const long double tail = -std::expm1(units * std::log1p(-settledHazard));
+      chances[next] = static_cast<double>(w.reached + w.unfinished * tail);
+    }
+    return;
   }
-  return static_cast<double>(w.reached);
+  for (; next < count; ++next) chances[next] = static_cast<double>(w.reached);
+}
+
+double chanceWithinCoke(int32_t start, int32_t target, int64_t coke) {
+  double chance = 0.0;
+  chancesWithinCoke(start, target, &coke, &chance, 1);
+  return chance;
 }
 
 }  // namespace enhance

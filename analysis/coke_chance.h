@@ -11,4 +11,9 @@ namespace enhance {
 // budget.
 double chanceWithinCoke(int32_t start, int32_t target, int64_t coke);
 
+// The same at `count` budgets in increasing order, in one walk: a chart's curve for the time of
+// one answer.
+void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, double* chances,
+                       int32_t count);
+
 }  // namespace enhance

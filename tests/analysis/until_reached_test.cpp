@@ -286,6 +286,19 @@ TEST(UntilReached, CokeChanceFarOutAgreesWithAWalkWithoutLeaps) {
   }
 }
 
+TEST(UntilReached, CokeChancesInOneWalkMatchSingleAnswers) {
+  // Zero, repeats, budgets inside the walk and past the point where it extrapolates.
+  const int64_t budgets[] = {0, 0, 1, 7, 7, 500, 4999, 60000, 6074881, 100000000, 1000000000000};
+  constexpr int32_t kCount = static_cast<int32_t>(std::size(budgets));
+  for (const auto& [start, target] : {std::pair{0, 16}, std::pair{0, 12}, std::pair{15, 10}}) {
+    double chances[kCount];
+    chancesWithinCoke(start, target, budgets, chances, kCount);
+    for (int32_t i = 0; i < kCount; ++i)
+      EXPECT_EQ(chances[i], chanceWithinCoke(start, target, budgets[i]))
+          << describe(start, target) << " within " << budgets[i];
+  }
+}
+
 TEST(UntilReached, BudgetChancesAgreeWithPlayersSimulated) {
   static constexpr int32_t kStart = 0, kTarget = 12, kPlayers = 50000;
   constexpr int64_t kCokeBudgets[] = {3000, 9000, 30000};
