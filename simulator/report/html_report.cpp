@@ -8,6 +8,7 @@
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/html_writing.h"
+#include "simulator/report/keep_trying_chart.h"
 #include "simulator/report/tally_percentiles.h"
 
 namespace enhance {
@@ -198,6 +199,58 @@ void writeFigures(std::string& page, const ReportFigures& f) {
   page += "</table>\n";
 }
 
+// The player who keeps trying: the two charts and the totals.
+void writeKeepTrying(std::string& page, const ReportFigures& f) {
+  if (!f.keepTrying) return;
+  page += "<h2>";
+  appendText(page, TextId::keepHeading);
+  page += "</h2>\n<figure>";
+  drawKeepTryingCokeChart(page, f);
+  page += "</figure>\n<figure>";
+  drawKeepTryingPiecesChart(page, f);
+  page += "</figure>\n<table id=\"keep-trying\">\n";
+  const struct {
+    const char* id;
+    double value;
+    TextId label;
+    TextId unit;
+  } totals[] = {
+      {"keep-attempts-mean", f.keepAttemptsMean, TextId::figureKeepAttemptsMean,
+       TextId::valueTimes},
+      {"keep-attempts-sd", f.keepAttemptsSd, TextId::figureKeepAttemptsSd, TextId::valueTimes},
+      {"keep-coke-mean", f.keepCokeMean, TextId::figureKeepCokeMean, TextId::valuePieces},
+      {"keep-coke-sd", f.keepCokeSd, TextId::figureKeepCokeSd, TextId::valuePieces},
+      {"keep-equipment-mean", f.keepEquipmentMean, TextId::figureKeepEquipmentMean,
+       TextId::valuePieces},
+      {"keep-equipment-sd", f.keepEquipmentSd, TextId::figureKeepEquipmentSd, TextId::valuePieces}};
+  for (const auto& total : totals) {
+    if (!std::isfinite(total.value)) continue;
+    std::string value;
+    appendText(value, total.unit, formatted("%.4f", total.value).c_str());
+    row(page, total.id, value, total.label);
+  }
+  for (int i = 0; i < kReportChanceCount; ++i) {
+    const int32_t percent = kReportChancePercents[i];
+    row(page, ("keep-equipment-for-" + std::to_string(percent)).c_str(),
+        countText(TextId::valuePieces, f.equipmentFor[i]), TextId::figureEquipmentFor, percent);
+  }
+  if (f.budgetCokeGiven) {
+    const std::string budget = groupedInteger(f.budgetCoke);
+    row(page, "keep-within-coke", percentText(f.chanceWithinBudgetCoke, 4),
+        TextId::figureWithinBudgetCoke, budget.c_str());
+    row(page, "keep-luckier-coke", percentText(1.0 - f.chanceWithinBudgetCoke, 4),
+        TextId::figureLuckierThanCoke, budget.c_str());
+  }
+  if (f.budgetEquipmentGiven) {
+    const std::string budget = groupedInteger(f.budgetEquipment);
+    row(page, "keep-within-equipment", percentText(f.chanceWithinBudgetEquipment, 4),
+        TextId::figureWithinBudgetEquipment, budget.c_str());
+    row(page, "keep-luckier-equipment", percentText(1.0 - f.chanceWithinBudgetEquipment, 4),
+        TextId::figureLuckierThanEquipment, budget.c_str());
+  }
+  page += "</table>\n";
+}
+
 }  // namespace
 
 bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
@@ -208,6 +261,7 @@ bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
   writeQuestionAndAnswer(page, figures);
   writeCharts(page, figures);
   writeFigures(page, figures);
+  writeKeepTrying(page, figures);
   page += "<footer>";
   appendText(page, TextId::reportFooter);
   page += "</footer>\n</main>\n</body>\n</html>\n";

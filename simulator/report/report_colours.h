@@ -18,6 +18,9 @@ inline constexpr ReportColour kCokeBarColour = {"#e69f00", 0xe6, 0x9f, 0x00};
 inline constexpr ReportColour kEquipmentBarColour = {"#56b4e9", 0x56, 0xb4, 0xe9};
 inline constexpr ReportColour kMedianColour = {"#cc79a7", 0xcc, 0x79, 0xa7};
 inline constexpr ReportColour kMeanColour = {"#000000", 0x00, 0x00, 0x00};
+// Keep trying: the chance against the coke budget, and the pieces used.
+inline constexpr ReportColour kBudgetCurveColour = {"#7b3294", 0x7b, 0x32, 0x94};
+inline constexpr ReportColour kPieceBarColour = {"#c2a300", 0xc2, 0xa3, 0x00};
 // Where a chart has nothing to show: the panel that says so.
 inline constexpr ReportColour kEmptyPanelColour = {"#eef0f3", 0xee, 0xf0, 0xf3};
 

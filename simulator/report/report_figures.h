@@ -45,6 +45,24 @@ struct ReportFigures {
   // The pass's tallies; null when not counted or not simulated.
   const ConsumptionTally* coke;
   const ConsumptionTally* equipment;
+
+  // Keep trying: no limit on attempts, a lost piece replaced, until the target is reached. The
+  // section is left out when keepTrying is false; NaN leaves a figure out.
+  bool keepTrying;
+  double keepAttemptsMean, keepAttemptsSd, keepCokeMean, keepCokeSd;
+  double keepEquipmentMean, keepEquipmentSd;
+  int64_t equipmentFor[kReportChanceCount];  // fewest pieces for each chance, or kBeyondTheLimit
+  // The chance to make it within c coke at the budgets keepTryingCokeBudgets() names, and within
+  // e pieces at the counts keepTryingPieceCounts() names, in those orders.
+  std::vector<double> cokeBudgetCurve;
+  std::vector<double> pieceCurve;
+  // The budgets the player named, with the chance to make it within each.
+  bool budgetCokeGiven;
+  int64_t budgetCoke;
+  double chanceWithinBudgetCoke;
+  bool budgetEquipmentGiven;
+  int64_t budgetEquipment;
+  double chanceWithinBudgetEquipment;
 };
 
 }  // namespace enhance

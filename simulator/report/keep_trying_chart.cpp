@@ -1,0 +1,253 @@
+#include "simulator/report/keep_trying_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "simulator/report/html_writing.h"
+#include "simulator/report/svg_plot.h"
+
+namespace enhance {
+namespace {
+
+constexpr int64_t kMaxBars = 60;
+// A budget far past the 99% point is marked at the axis's end rather than squeezing the curve.
+constexpr double kFarthestBudgetOverTheTop = 3.0;
+
+constexpr const char* kGuideColour = "#6b7480";
+
+std::string percentLabel(double fraction, double step) {
+  const int decimals = step >= 0.01 ? 0 : static_cast<int>(std::ceil(-std::log10(step * 100.0)));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, fraction * 100.0);
+  return buffer;
+}
+
+// The end of the coke axis: past the 99% point, or a few spreads past the mean when that point
+// is beyond the limit.
+double cokeAxisEnd(const ReportFigures& f) {
+  const int64_t top = f.cokeBudgetFor[kReportChanceCount - 1];
+  double end =
+      top != kBeyondTheLimit ? static_cast<double>(top) : f.keepCokeMean + 4.0 * f.keepCokeSd;
+  if (!std::isfinite(end) || end < 10.0) end = 10.0;
+  if (f.budgetCokeGiven)
+    end =
+        std::max(end, std::min(static_cast<double>(f.budgetCoke), kFarthestBudgetOverTheTop * end));
+  return std::ceil(end * 1.05);
+}
+
+Axis cokeAxis(const ReportFigures& f, const PlotArea& area) {
+  return {0.0, cokeAxisEnd(f), false, area.left, area.right};
+}
+
+int64_t lastPieceCount(const ReportFigures& f) {
+  int64_t last = 1;
+  for (const int64_t n : f.equipmentFor) last = std::max(last, n);
+  if (f.budgetEquipmentGiven) last = std::max(last, std::min<int64_t>(f.budgetEquipment, 3 * last));
+  return last;
+}
+
+int64_t pieceBinWidth(const ReportFigures& f) {
+  const int64_t last = lastPieceCount(f);
+  return (last + kMaxBars - 1) / kMaxBars;
+}
+
+double chanceAtBudget(const ReportFigures& f, const std::vector<int64_t>& budgets, int64_t c) {
+  const auto at = std::lower_bound(budgets.begin(), budgets.end(), c);
+  return f.cokeBudgetCurve[static_cast<size_t>(at - budgets.begin())];
+}
+
+void verticalMark(std::string& page, const PlotArea& area, double px, const ReportColour& colour,
+                  const char* dashes) {
+  appendf(page,
+          "<line class=\"mark\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
+          "stroke-width=\"2\" stroke-dasharray=\"%s\"/>",
+          px, area.top, px, area.bottom, colour.css, dashes ? dashes : "none");
+}
+
+std::vector<Tick> percentTicks(const Axis& y) {
+  const double step = linearTickStep(0.0, y.high, 5, 1e-9);
+  std::vector<Tick> ticks;
+  for (const double value : linearTicks(0.0, y.high, 5, 1e-9))
+    ticks.push_back({value, percentLabel(value, step)});
+  return ticks;
+}
+
+}  // namespace
+
+std::vector<int64_t> keepTryingCokeBudgets(const ReportFigures& f) {
+  std::vector<int64_t> budgets;
+  const Axis x = cokeAxis(f, PlotArea{});
+  const int64_t last = static_cast<int64_t>(x.high);
+  for (double pixel = x.pixelLow; pixel <= x.pixelHigh + 0.5; pixel += 1.0)
+    budgets.push_back(std::clamp<int64_t>(std::llround(x.valueAt(pixel)), 0, last));
+  for (const int64_t c : f.cokeBudgetFor)
+    if (c >= 0 && c <= last) budgets.push_back(c);
+  if (f.budgetCokeGiven && f.budgetCoke <= last) budgets.push_back(f.budgetCoke);
+  std::sort(budgets.begin(), budgets.end());
+  budgets.erase(std::unique(budgets.begin(), budgets.end()), budgets.end());
+  return budgets;
+}
+
+std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& f) {
+  const int64_t width = pieceBinWidth(f);
+  const int64_t last = lastPieceCount(f);
+  std::vector<int64_t> counts;
+  for (int64_t n = width; n - width < last; n += width) counts.push_back(n);
+  return counts;
+}
+
+void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
+  std::string text;
+  appendText(text, TextId::keepCokeChartTitle, f.target);
+  openChart(page, "keep-coke-chart", text);
+  const PlotArea area;
+  const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
+  if (budgets.empty() || f.cokeBudgetCurve.size() != budgets.size()) {
+    text.clear();
+    appendText(text, TextId::chanceChartEmpty);
+    drawEmptyState(page, area, text);
+    closeChart(page);
+    return;
+  }
+  const Axis x = cokeAxis(f, area);
+  const Axis y{0.0, 1.0, false, area.bottom, area.top};
+  std::vector<Tick> xTicks;
+  for (const double value : linearTicks(x.low, x.high, 8, 1.0))
+    xTicks.push_back({value, groupedInteger(std::llround(value))});
+  std::string xLabel;
+  std::string yLabel;
+  appendText(xLabel, TextId::keepCokeAxis);
+  appendText(yLabel, TextId::chanceAxisChance);
+  drawAxes(page, area, x, xTicks, y, percentTicks(y), xLabel, yLabel);
+
+  page += "<path class=\"keep-coke-curve\" d=\"";
+  char command = 'M';
+  for (size_t i = 0; i < budgets.size(); ++i) {
+    appendf(page, "%c%.1f %.1f", command, x.at(static_cast<double>(budgets[i])),
+            y.at(f.cokeBudgetCurve[i]));
+    command = 'L';
+  }
+  appendf(page, "\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>",
+          kBudgetCurveColour.css);
+
+  for (int i = 0; i < kReportChanceCount; ++i) {
+    const int64_t c = f.cokeBudgetFor[i];
+    if (c < 0 || static_cast<double>(c) > x.high) continue;
+    const double px = x.at(static_cast<double>(c));
+    const double py = y.at(chanceAtBudget(f, budgets, c));
+    appendf(page,
+            "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
+            "stroke-width=\"1\" stroke-dasharray=\"4 3\"/><circle cx=\"%.1f\" cy=\"%.1f\" "
+            "r=\"4.5\" fill=\"#ffffff\" stroke=\"%s\" stroke-width=\"2\"/>",
+            px, area.bottom, px, py, kGuideColour, px, py, kBudgetCurveColour.css);
+    const bool right = px < area.left + 130;
+    appendf(page,
+            "<text class=\"point-label\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" "
+            "font-size=\"12\">",
+            right ? px + 9 : px - 9, py - 7, right ? "start" : "end");
+    appendText(page, TextId::keepCokePointLabel, kReportChancePercents[i],
+               groupedInteger(c).c_str());
+    page += "</text>";
+  }
+
+  std::vector<LegendItem> legend;
+  text.clear();
+  appendText(text, TextId::keepCokeLegendCurve);
+  legend.push_back({LegendMark::kLine, kBudgetCurveColour, nullptr, text});
+  text.clear();
+  appendText(text, TextId::chanceLegendPoints);
+  legend.push_back({LegendMark::kDot, kBudgetCurveColour, nullptr, text});
+  if (f.budgetCokeGiven) {
+    // A budget past the axis is marked at its end.
+    const double px = x.at(std::min(static_cast<double>(f.budgetCoke), x.high));
+    verticalMark(page, area, px, kChosenAttemptsColour, nullptr);
+    text.clear();
+    appendText(text, TextId::keepLegendBudgetCoke, groupedInteger(f.budgetCoke).c_str(),
+               percentText(f.chanceWithinBudgetCoke, 2).c_str());
+    legend.push_back({LegendMark::kLine, kChosenAttemptsColour, nullptr, text});
+  }
+  drawLegend(page, area, legend);
+  closeChart(page);
+}
+
+void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
+  std::string text;
+  appendText(text, TextId::keepPiecesChartTitle, f.target);
+  openChart(page, "keep-pieces-chart", text);
+  const PlotArea area;
+  const std::vector<int64_t> counts = keepTryingPieceCounts(f);
+  if (counts.empty() || f.pieceCurve.size() != counts.size()) {
+    text.clear();
+    appendText(text, TextId::chanceChartEmpty);
+    drawEmptyState(page, area, text);
+    closeChart(page);
+    return;
+  }
+  // Bar i: the players who make it with more than counts[i - 1] and at most counts[i] pieces.
+  const int64_t width = pieceBinWidth(f);
+  std::vector<double> shares;
+  double before = 0.0;
+  double tallest = 0.0;
+  for (const double within : f.pieceCurve) {
+    shares.push_back(std::max(0.0, within - before));
+    tallest = std::max(tallest, shares.back());
+    before = within;
+  }
+  const double low = 0.5;
+  const double high = static_cast<double>(counts.back()) + 0.5;
+  const Axis x{low, high, false, area.left, area.right};
+  const double yStep = linearTickStep(0.0, std::max(tallest, 1e-9), 5, 1e-9);
+  const Axis y{0.0, std::ceil(std::max(tallest, 1e-9) / yStep - 1e-9) * yStep, false, area.bottom,
+               area.top};
+  std::vector<Tick> xTicks;
+  const double xStep = linearTickStep(1.0, high, 9, static_cast<double>(width));
+  for (double value = xStep; value < high; value += xStep)
+    xTicks.push_back({value, groupedInteger(std::llround(value))});
+  if (xTicks.empty() || xTicks.front().value > 1.0) xTicks.insert(xTicks.begin(), {1.0, "1"});
+  std::string xLabel;
+  std::string yLabel;
+  if (width == 1)
+    appendText(xLabel, TextId::keepPiecesAxis);
+  else
+    appendText(xLabel, TextId::keepPiecesAxisBinned, groupedInteger(width).c_str());
+  appendText(yLabel, TextId::keepPiecesAxisShare);
+  drawAxes(page, area, x, xTicks, y, percentTicks(y), xLabel, yLabel);
+
+  const double slotWidth = x.at(static_cast<double>(width)) - x.at(0.0);
+  const double gap = slotWidth >= 4 ? 1.0 : 0.0;
+  appendf(page, "<g class=\"bars\" fill=\"%s\" shape-rendering=\"crispEdges\">",
+          kPieceBarColour.css);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (shares[i] <= 0.0) continue;
+    const double left = x.at(static_cast<double>(counts[i] - width) + 0.5);
+    const double top = y.at(shares[i]);
+    appendf(page, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"/>", left + gap / 2,
+            top, std::max(1.0, slotWidth - gap), std::max(1.0, area.bottom - top));
+  }
+  page += "</g>";
+
+  std::vector<LegendItem> legend;
+  const char* dashes[kReportChanceCount] = {"9 4", "7 3", "2 3"};
+  for (int i = 0; i < kReportChanceCount; ++i) {
+    const int64_t n = f.equipmentFor[i];
+    if (n < 1 || static_cast<double>(n) > high) continue;
+    verticalMark(page, area, x.at(static_cast<double>(n)), kMeanColour, dashes[i]);
+    text.clear();
+    appendText(text, TextId::keepLegendPiecesFor, kReportChancePercents[i],
+               groupedInteger(n).c_str());
+    legend.push_back({LegendMark::kLine, kMeanColour, dashes[i], text});
+  }
+  if (f.budgetEquipmentGiven) {
+    verticalMark(page, area, x.at(std::min(static_cast<double>(f.budgetEquipment), high)),
+                 kChosenAttemptsColour, nullptr);
+    text.clear();
+    appendText(text, TextId::keepLegendBudgetPieces, groupedInteger(f.budgetEquipment).c_str(),
+               percentText(f.chanceWithinBudgetEquipment, 2).c_str());
+    legend.push_back({LegendMark::kLine, kChosenAttemptsColour, nullptr, text});
+  }
+  drawLegend(page, area, legend);
+  closeChart(page);
+}
+
+}  // namespace enhance
