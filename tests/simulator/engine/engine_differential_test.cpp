@@ -185,7 +185,7 @@ TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
 // A script of one block's 311 draws: each fails at every level that can fail, except those at
 // the given positions, which succeed everywhere.
 void scriptBlock(RandomGenerator& g, std::initializer_list<int> successes) {
-  std::vector<uint32_t> words(kStateWords - 2, 0xFFFFFFFFu);
+  std::vector<uint32_t> words(wordsPerBlock() - 2, 0xFFFFFFFFu);
   for (int draw : successes) words[2 * draw] = words[2 * draw + 1] = 0;
   testing::scriptWords(g, {});
   for (size_t i = 0; i < words.size(); ++i) testing::scriptWordAt(g, static_cast<int>(i), words[i]);
@@ -209,7 +209,7 @@ TEST(EngineDifferential, SetsEndingAtEveryPositionInABlockMatch) {
     auto trace = std::make_unique<LevelTrace>();
     auto loop = std::make_unique<TrialLoopTables>();
     for (const Case& c : cases) {
-      for (int first = 0; first + c.successesNeeded <= kStateWords / 2 - 1; ++first) {
+      for (int first = 0; first + c.successesNeeded <= drawsPerBlock() - 1; ++first) {
         const int32_t lastAttempt = first + c.successesNeeded;
         for (int32_t limit : {lastAttempt, lastAttempt - 1, 1, kMaxAttemptsPerSet}) {
           if (limit < 1) continue;
@@ -254,7 +254,7 @@ TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
       seedWithInteger(*fast, round);
       nextUint32(*fast);
       testing::scriptWords(*fast, {});
-      for (int draw = 0; draw < kStateWords / 2 - 1; ++draw) {
+      for (int draw = 0; draw < drawsPerBlock() - 1; ++draw) {
         if (choose() % 4 != 0) continue;
         const uint64_t m = edges[choose() % edges.size()] << 11;
         testing::scriptWordAt(*fast, 2 * draw, static_cast<uint32_t>(m));
@@ -285,7 +285,7 @@ TEST(EngineDifferential, ThresholdDrawsMadeByARefillMatch) {
     auto plain = std::make_unique<RandomGenerator>();
     auto trace = std::make_unique<LevelTrace>();
     auto loop = std::make_unique<TrialLoopTables>();
-    std::vector<TalliedSet> sets(kStateWords / 2);
+    std::vector<TalliedSet> sets(drawsPerBlock());
     for (const Seed& s : seeds) {
       for (int32_t level = 0; level < kTopLevel; ++level) {
         seedWithInteger(*fast, s.seed);
