@@ -18,7 +18,7 @@ BENCHMARK(BM_Jump_FindStepPolynomial)->Unit(benchmark::kMillisecond);
 
 // Argument: log2 of the distance in refills (624 words each); 54 is close to 2^64 words.
 void BM_Jump_MakeJump(benchmark::State& state) {
-  const uint64_t words = (uint64_t{1} << state.range(0)) * kStateWords;
+  const uint64_t words = (uint64_t{1} << state.range(0)) * wordsPerBlock();
   internal::transitionModulus();
   for (auto _ : state) {
     JumpPolynomial jump = makeJump(words);
@@ -46,7 +46,7 @@ BENCHMARK(BM_Jump_ApplyJump)->Unit(benchmark::kMillisecond);
 
 // Just below the limit jumpAhead refills; at it, it prepares and applies a jump.
 void BM_Jump_JumpAheadAtThePlainLimit(benchmark::State& state) {
-  const uint64_t words = (kPlainJumpRefills + state.range(0)) * kStateWords;
+  const uint64_t words = (kPlainJumpRefills + state.range(0)) * wordsPerBlock();
   internal::transitionModulus();
   RandomGenerator g{};
   seedWithInteger(g, 1234);

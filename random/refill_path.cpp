@@ -5,86 +5,61 @@
 #include "random/internal/refill_choice.h"
 
 namespace enhance {
-namespace {
-
-internal::RefillFunction formOf(RefillPath path) {
-  switch (path) {
-    case RefillPath::kPlain:
-      return internal::refillPlain;
-    case RefillPath::kSse2:
-#if defined(ENHANCE_HAVE_SSE2_REFILL)
-      return internal::refillSse2;  // part of every x86-64
-#else
-      return nullptr;
-#endif
-    case RefillPath::kSse2XorLast:
-#if defined(ENHANCE_HAVE_SSE2_REFILL)
-      return internal::refillSse2XorLast;
-#else
-      return nullptr;
-#endif
-    case RefillPath::kAvx512:
-#if defined(ENHANCE_HAVE_AVX512_REFILL)
-      return cpuHasAvx512Vbmi() ? internal::refillAvx512 : nullptr;
-#else
-      return nullptr;
-#endif
-  }
-  return nullptr;
-}
-
-RefillPath fastestAvailablePath() {
-  RefillPath best = RefillPath::kPlain;
-  for (RefillPath path : kAllRefillPaths)
-    if (refillPathAvailable(path)) best = path;
-  return best;
-}
-
-RefillPath theActivePath = RefillPath::kPlain;
-
-}  // namespace
 
 namespace internal {
-// Constant-initialized, so that a generator used by another file's static initializers still
-// refills correctly before the choice below is made.
-constinit RefillFunction activeRefill = refillPlain;
-}  // namespace internal
-
 namespace {
-[[maybe_unused]] const bool theFastestIsChosen = forceRefillPath(fastestAvailablePath());
+
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+constexpr RefillFunction kSse2 = refillSse2;  // part of every x86-64
+constexpr RefillFunction kSse2XorLast = refillSse2XorLast;
+#else
+constexpr RefillFunction kSse2 = nullptr;
+constexpr RefillFunction kSse2XorLast = nullptr;
+#endif
+#if defined(ENHANCE_HAVE_AVX512_REFILL)
+constexpr RefillFunction kAvx512 = refillAvx512;
+#else
+constexpr RefillFunction kAvx512 = nullptr;
+#endif
+
+constexpr CpuForm<RefillFunction> kRefillForms[kRefillPathCount] = {
+    {"plain", nullptr, refillPlain},
+    {"sse2", nullptr, kSse2},
+    {"sse2-xor-last", nullptr, kSse2XorLast},
+    {"avx512", cpuHasAvx512Vbmi, kAvx512},
+};
+
 }  // namespace
 
+constinit CpuFormTable<RefillPath, RefillFunction, kRefillPathCount> refillForms{kRefillForms};
+
+namespace {
+[[maybe_unused]] const bool theFastestIsChosen = refillForms.chooseFastest();
+}  // namespace
+}  // namespace internal
+
 const char* refillPathName(RefillPath path) {
-  switch (path) {
-    case RefillPath::kPlain:
-      return "plain";
-    case RefillPath::kSse2:
-      return "sse2";
-    case RefillPath::kSse2XorLast:
-      return "sse2-xor-last";
-    case RefillPath::kAvx512:
-      return "avx512";
-  }
-  return "?";
+  return internal::refillForms.name(path);
 }
 
 bool refillPathAvailable(RefillPath path) {
-  return formOf(path) != nullptr;
+  return internal::refillForms.available(path);
 }
 
 RefillPath activeRefillPath() {
-  return theActivePath;
+  return internal::refillForms.active();
+}
+
+RefillPath fastestRefillPathUpTo(RefillPath last) {
+  return internal::refillForms.fastestUpTo(last);
 }
 
 RefillPath fastestRefillPath() {
-  return fastestAvailablePath();
+  return internal::refillForms.fastest();
 }
 
 bool forceRefillPath(RefillPath path) {
-  if (!refillPathAvailable(path)) return false;
-  theActivePath = path;
-  internal::activeRefill = formOf(path);
-  return true;
+  return internal::refillForms.force(path);
 }
 
 }  // namespace enhance

@@ -3,10 +3,12 @@
 // words fills them.
 //
 // refillBlockVisitingAvx512: when that form is the active refill and every draw of g's block is
-// taken, none lying across into the next, regenerates the block as refillBlock would, calls
-// visit(k, words) with each four new 128-bit blocks k..k+3 as soon as they are made, and takes
-// the new block's first draw, drawBits53(g.state). Otherwise false, and nothing done. The visitor
-// must need no CPU features beyond ENHANCE_VISITING_REFILL_AVX512_TARGET, so that it is inlined.
+// taken, none lying across into the next, regenerates the block as refillBlock would, hands the
+// new draws to visit(first, words, lanes) kDrawsPerVisit at a time, as soon as they are made
+// (draws first .. first + kDrawsPerVisit - 1 of the new block: their words stored at `words`
+// and in the 16 lanes of `lanes`), and takes the new block's first draw. Otherwise false, and
+// nothing done. The visitor must need no CPU features beyond
+// ENHANCE_VISITING_REFILL_AVX512_TARGET, so that it is inlined.
 #pragma once
 
 #include "random/internal/refill_avx512.h"
@@ -15,22 +17,17 @@
 
 namespace enhance {
 
-namespace internal {
-inline bool blockUsedUpUnder(const RandomGenerator& g, RefillPath path) {
-  // kStateWords also means "seeded": a record never seeded has index 0.
-  return g.index == kStateWords && activeRefillPath() == path;
-}
-}  // namespace internal
-
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
 #define ENHANCE_VISITING_REFILL_AVX512_TARGET ENHANCE_AVX512_REFILL_TARGET
+
+inline constexpr int32_t kDrawsPerVisit = internal::kDrawsPerAvx512Visit;
 
 template <class Visit>
 ENHANCE_AVX512_REFILL_TARGET inline bool refillBlockVisitingAvx512(RandomGenerator& g,
                                                                    Visit&& visit) {
-  if (!internal::blockUsedUpUnder(g, RefillPath::kAvx512)) return false;
+  if (!internal::blockUsedUp(g) || activeRefillPath() != RefillPath::kAvx512) return false;
   internal::refillAvx512Visiting(g.state, visit);
-  g.index = 2;
+  internal::takeFirstDrawOfNewBlock(g);
   return true;
 }
 #endif

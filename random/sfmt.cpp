@@ -98,7 +98,7 @@ void certifyPeriod(RandomGenerator& g) {
 }
 
 void refillBlock(RandomGenerator& g) {
-  internal::activeRefill(g.state);
+  internal::refillForms.activeFunction()(g.state);
 }
 
 namespace internal {

@@ -48,6 +48,17 @@ void seedIfNeverSeeded(RandomGenerator& g);
 // The rare case of nextUint32: seeds a record that was never seeded (theGenerator with 1, any
 // other from autoSeedCounter), regenerates the block and hands out its first word.
 uint32_t firstWordOfNextBlock(RandomGenerator& g);
+
+// Whether every word of a seeded record's block is taken: the next draw needs a refill.
+inline bool blockUsedUp(const RandomGenerator& g) {
+  return g.index == kStateWords;
+}
+
+// For a refill made outside nextUint32 (which takes a word at once, since a record that stands
+// at word 0 is one never seeded): the new block's first draw counts as taken.
+inline void takeFirstDrawOfNewBlock(RandomGenerator& g) {
+  g.index = 2;
+}
 }  // namespace internal
 
 inline uint32_t nextUint32(RandomGenerator& g) {
@@ -57,6 +68,14 @@ inline uint32_t nextUint32(RandomGenerator& g) {
     return internal::firstWordOfNextBlock(g);
   g.index = i + 1;
   return g.state[i];
+}
+
+// The words, and the draws of two words, that one refill makes: the most a block holds.
+constexpr int32_t wordsPerBlock() {
+  return kStateWords;
+}
+constexpr int32_t drawsPerBlock() {
+  return kStateWords / 2;
 }
 
 // Whether the record is still all zeros: its first draw will seed it.

@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "simulator/command_line/command_line.h"
 #include "simulator/console/console_environment.h"
@@ -6,10 +9,35 @@
 #include "simulator/console/terminal.h"
 #include "simulator/engine/trial_loop.h"
 
+namespace {
+
+// ENHANCE_SIM_PATH names a trial loop form, to run the forms of a CPU whose best it is (for a
+// comparison, or to rule a form out); the default is the fastest the CPU has. A value naming no
+// form is warned about, and the fastest forms run.
+void applyFormsFromEnvironment() {
+  using namespace enhance;
+  const char* value = std::getenv("ENHANCE_SIM_PATH");
+  if (value == nullptr || *value == '\0') return;
+  std::string accepted;
+  for (TrialLoopPath path : kAllTrialLoopPaths) {
+    if (std::strcmp(value, trialLoopPathName(path)) == 0) {
+      forceFormsOfACpuWith(path);
+      return;
+    }
+    accepted += accepted.empty() ? "" : ", ";
+    accepted += trialLoopPathName(path);
+  }
+  std::fprintf(stderr,
+               "enhance-sim: ignoring ENHANCE_SIM_PATH=%s (accepted: %s); running the fastest "
+               "forms\n",
+               value, accepted.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace enhance;
-  // Forces the forms of the hot paths for a comparison; the default is the fastest the CPU has.
-  applyPathFromEnvironment();
+  applyFormsFromEnvironment();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};

@@ -5,7 +5,8 @@
 namespace enhance::internal {
 
 ENHANCE_AVX512_REFILL_TARGET void refillAvx512(uint32_t* state) {
-  refillAvx512Visiting(state, [](int, __m512i) ENHANCE_AVX512_REFILL_TARGET {});
+  refillAvx512Visiting(state,
+                       [](int32_t, const uint32_t*, __m512i) ENHANCE_AVX512_REFILL_TARGET {});
 }
 
 }  // namespace enhance::internal

@@ -33,7 +33,10 @@ namespace enhance::internal {
 // blocks at once; what is left on the chain is one shift and one three-way xor. That chain leaves
 // most of the vector units idle, which is what a visitor's work fills.
 //
-// visit(k, blocks) is called with each four new blocks k..k+3 (16 words), once they are stored.
+// visit(first, words, lanes) is called with each four new 128-bit blocks, once they are stored:
+// draws first .. first + 7, their 16 words at `words` and in `lanes`.
+inline constexpr int32_t kDrawsPerAvx512Visit = 8;
+
 template <class Visit>
 ENHANCE_AVX512_REFILL_TARGET inline void refillAvx512Visiting(uint32_t* state, Visit&& visit) {
   constexpr int kTernaryXor = 0x96;         // a ^ b ^ c
@@ -89,7 +92,7 @@ ENHANCE_AVX512_REFILL_TARGET inline void refillAvx512Visiting(uint32_t* state, V
     _mm_store_si128(blocks + k + 2, n2nd);
     const __m128i n3rd = step(_mm512_extracti32x4_epi32(x, 3));
     _mm_store_si128(blocks + k + 3, n3rd);
-    visit(k,
+    visit(2 * k, state + 4 * k,
           _mm512_inserti32x4(
               _mm512_inserti32x4(_mm512_inserti32x4(_mm512_castsi128_si512(n0), n1st, 1), n2nd, 2),
               n3rd, 3));

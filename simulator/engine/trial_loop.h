@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "random/sfmt.h"
 #include "simulator/engine/internal/level_maps.h"
@@ -35,6 +36,7 @@ enum class TrialLoopPath { kScalar, kAvx2, kAvx512 };
 
 inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar, TrialLoopPath::kAvx2,
                                                        TrialLoopPath::kAvx512};
+inline constexpr int32_t kTrialLoopPathCount = static_cast<int32_t>(std::size(kAllTrialLoopPaths));
 
 const char* trialLoopPathName(TrialLoopPath path);
 
@@ -50,10 +52,10 @@ TrialLoopPath fastestTrialLoopPath();
 // use while another thread runs sets.
 bool forceTrialLoopPath(TrialLoopPath path);
 
-// Applies ENHANCE_SIM_PATH when it is set: "scalar" limits the trial loop and the refill to the
-// forms every x86-64 has, "avx2" asks for the AVX2 loop on those refills (what a CPU without
-// AVX-512 runs), "avx512" for the AVX-512 forms. A path the CPU lacks is not taken; false when
-// the value names none of these.
-bool applyPathFromEnvironment();
+// Runs the forms a CPU whose best trial loop is `path` would run, to compare them: the scalar and
+// the AVX2 loop with the fastest refill every x86-64 has (what a CPU without AVX-512 runs), the
+// AVX-512 loop with the AVX-512 refill. A form this build or CPU lacks is not taken: the one in
+// use stays. Not for use while another thread runs sets.
+void forceFormsOfACpuWith(TrialLoopPath path);
 
 }  // namespace enhance

@@ -117,27 +117,30 @@ struct Avx512 {
   // the recursion leaves the vector units idle. False when the refill form in use is another.
   ENHANCE_AVX512_CLASSIFY_TARGET static bool refillSegment(RandomGenerator& g, Segment& segment) {
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
-    constexpr int32_t kBlocksPerChunk = kDrawsPerChunk / 2;
-    static_assert(kStateBlocks % kBlocksPerChunk == 4, "the block ends with half a chunk");
+    // A chunk is two visits' draws: the first half waits for the second.
+    static_assert(kDrawsPerChunk == 2 * kDrawsPerVisit);
+    static_assert(drawsPerBlock() % kDrawsPerChunk == kDrawsPerVisit,
+                  "the block ends with half a chunk");
     segment.pairParity = 0;
     __m512i firstHalf = _mm512_setzero_si512();
-    const auto classify = [&](int block, __m512i words) ENHANCE_AVX512_CLASSIFY_TARGET {
-      if (block % kBlocksPerChunk == 0) {
-        firstHalf = words;
+    const uint32_t* firstHalfWords = nullptr;
+    const auto classify = [&](int32_t first, const uint32_t* words,
+                              __m512i lanes) ENHANCE_AVX512_CLASSIFY_TARGET {
+      if (first % kDrawsPerChunk == 0) {
+        firstHalf = lanes;
+        firstHalfWords = words;
       } else {
-        const int32_t first = 2 * (block - kBlocksPerChunk / 2);
-        storeChunk(segment, first,
-                   _mm512_cvtepi32_epi8(
-                       classifyWords(firstHalf, words, g.state + 2 * first, kDrawsPerChunk)));
+        storeChunk(
+            segment, first - kDrawsPerVisit,
+            _mm512_cvtepi32_epi8(classifyWords(firstHalf, lanes, firstHalfWords, kDrawsPerChunk)));
       }
     };
     if (!refillBlockVisitingAvx512(g, classify)) return false;
-    const int32_t last = kStateWords / 2 - kDrawsPerChunk / 2;
-    storeChunk(segment, last,
-               _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(),
-                                                  g.state + 2 * last, kDrawsPerChunk / 2)));
+    storeChunk(segment, drawsPerBlock() - kDrawsPerVisit,
+               _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(), firstHalfWords,
+                                                  kDrawsPerVisit)));
     padSegment(segment, kChunksPerSegment);
-    segment.count = kStateWords / 2;
+    segment.count = drawsPerBlock();
     segment.synced = 1;  // the first draw, taken by the refill
     return true;
 #else

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "random/cpu_features.h"
+#include "random/internal/refill.h"
 #include "random/refill_path.h"
 #include "random/sfmt.h"
 #include "random/testing/scripted_words.h"
 #include "simulator/engine/consumption_tally.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/internal/fourfold_rules.h"
+#include "simulator/engine/internal/trial_loop_forms.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/rules/machine_rules.h"
 
@@ -185,7 +188,7 @@ TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
 // A script of one block's 311 draws: each fails at every level that can fail, except those at
 // the given positions, which succeed everywhere.
 void scriptBlock(RandomGenerator& g, std::initializer_list<int> successes) {
-  std::vector<uint32_t> words(kStateWords - 2, 0xFFFFFFFFu);
+  std::vector<uint32_t> words(wordsPerBlock() - 2, 0xFFFFFFFFu);
   for (int draw : successes) words[2 * draw] = words[2 * draw + 1] = 0;
   testing::scriptWords(g, {});
   for (size_t i = 0; i < words.size(); ++i) testing::scriptWordAt(g, static_cast<int>(i), words[i]);
@@ -209,7 +212,7 @@ TEST(EngineDifferential, SetsEndingAtEveryPositionInABlockMatch) {
     auto trace = std::make_unique<LevelTrace>();
     auto loop = std::make_unique<TrialLoopTables>();
     for (const Case& c : cases) {
-      for (int first = 0; first + c.successesNeeded <= kStateWords / 2 - 1; ++first) {
+      for (int first = 0; first + c.successesNeeded <= drawsPerBlock() - 1; ++first) {
         const int32_t lastAttempt = first + c.successesNeeded;
         for (int32_t limit : {lastAttempt, lastAttempt - 1, 1, kMaxAttemptsPerSet}) {
           if (limit < 1) continue;
@@ -254,7 +257,7 @@ TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
       seedWithInteger(*fast, round);
       nextUint32(*fast);
       testing::scriptWords(*fast, {});
-      for (int draw = 0; draw < kStateWords / 2 - 1; ++draw) {
+      for (int draw = 0; draw < drawsPerBlock() - 1; ++draw) {
         if (choose() % 4 != 0) continue;
         const uint64_t m = edges[choose() % edges.size()] << 11;
         testing::scriptWordAt(*fast, 2 * draw, static_cast<uint32_t>(m));
@@ -285,7 +288,7 @@ TEST(EngineDifferential, ThresholdDrawsMadeByARefillMatch) {
     auto plain = std::make_unique<RandomGenerator>();
     auto trace = std::make_unique<LevelTrace>();
     auto loop = std::make_unique<TrialLoopTables>();
-    std::vector<TalliedSet> sets(kStateWords / 2);
+    std::vector<TalliedSet> sets(drawsPerBlock());
     for (const Seed& s : seeds) {
       for (int32_t level = 0; level < kTopLevel; ++level) {
         seedWithInteger(*fast, s.seed);
@@ -388,33 +391,134 @@ namespace enhance {
 namespace {
 
 // One entry per fast form, so that the suite's summary names every form this build or CPU cannot
-// run as skipped ("not run"); the tests above run each form that is there.
+// run as skipped ("not run"); the tests above run each form that is there, and this one checks
+// that the table offers exactly those, each giving the sets of the plainest forms.
 struct FastForm {
   const char* kind;
   const char* name;
   bool available;
+  bool buildAndCpuHaveIt;  // worked out here from the build and the CPU, not from the tables
+  bool (*force)(int32_t form);
+  int32_t form;
+  const char* (*activeName)();
 };
 
 void PrintTo(const FastForm& form, std::ostream* out) {
   *out << form.kind << " " << form.name;
 }
 
+bool forceLoop(int32_t form) {
+  return forceTrialLoopPath(static_cast<TrialLoopPath>(form));
+}
+
+bool forceRefill(int32_t form) {
+  return forceRefillPath(static_cast<RefillPath>(form));
+}
+
+bool buildHasLoop(TrialLoopPath path) {
+  switch (path) {
+    case TrialLoopPath::kScalar:
+      return true;
+    case TrialLoopPath::kAvx2:
+#if defined(ENHANCE_HAVE_AVX2_TRIAL_LOOP)
+      return cpuHasAvx2();
+#else
+      return false;
+#endif
+    case TrialLoopPath::kAvx512:
+#if defined(ENHANCE_HAVE_AVX512_TRIAL_LOOP)
+      return cpuHasAvx512Vbmi();
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+bool buildHasRefill(RefillPath path) {
+  switch (path) {
+    case RefillPath::kPlain:
+      return true;
+    case RefillPath::kSse2:
+    case RefillPath::kSse2XorLast:
+#if defined(ENHANCE_HAVE_SSE2_REFILL)
+      return true;
+#else
+      return false;
+#endif
+    case RefillPath::kAvx512:
+#if defined(ENHANCE_HAVE_AVX512_REFILL)
+      return cpuHasAvx512Vbmi();
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
 std::vector<FastForm> allFastForms() {
   std::vector<FastForm> forms;
   for (TrialLoopPath path : kAllTrialLoopPaths)
-    forms.push_back({"loop", trialLoopPathName(path), trialLoopPathAvailable(path)});
+    forms.push_back({"loop", trialLoopPathName(path), trialLoopPathAvailable(path),
+                     buildHasLoop(path), forceLoop, static_cast<int32_t>(path),
+                     [] { return trialLoopPathName(activeTrialLoopPath()); }});
   for (RefillPath path : kAllRefillPaths)
-    forms.push_back({"refill", refillPathName(path), refillPathAvailable(path)});
+    forms.push_back({"refill", refillPathName(path), refillPathAvailable(path),
+                     buildHasRefill(path), forceRefill, static_cast<int32_t>(path),
+                     [] { return refillPathName(activeRefillPath()); }});
   return forms;
+}
+
+// Batches of sets of a few kinds over many blocks, their results in a row, with the word the
+// generator hands out after them: equal rows mean the same sets from the same draws.
+std::vector<int64_t> setsOnTheActiveForms() {
+  auto g = std::make_unique<RandomGenerator>();
+  auto trace = std::make_unique<LevelTrace>();
+  auto loop = std::make_unique<TrialLoopTables>();
+  std::vector<TalliedSet> sets(400);
+  std::vector<int64_t> row;
+  seedWithInteger(*g, 2024);
+  for (const SimulationParameters& p :
+       {SimulationParameters{0, 12, 1000, 1.0, 1, 1}, SimulationParameters{9, 10, 7, 1.0, 1, 1},
+        SimulationParameters{3, 16, 5000, 1.0, 0, 0}, SimulationParameters{15, 16, 1, 1.0, 1, 1}}) {
+    prepareTrialLoopTables(*loop, p);
+    const int32_t ran = runTalliedSets(*g, *loop, *trace, sets.data(),
+                                       static_cast<int32_t>(sets.size()), INT64_MAX);
+    for (int32_t i = 0; i < ran; ++i)
+      row.insert(row.end(),
+                 {sets[i].reachedTarget, sets[i].attempts, sets[i].coke, sets[i].pieces});
+  }
+  row.push_back(nextUint32(*g));
+  return row;
 }
 
 class FastFormAvailability : public ::testing::TestWithParam<FastForm> {};
 
-TEST_P(FastFormAvailability, RunsOrIsReportedAsNotRun) {
-  if (!GetParam().available)
-    GTEST_SKIP() << GetParam().kind << " " << GetParam().name
-                 << ": not run, this build or CPU lacks it";
-  SUCCEED() << "the differential tests above ran it";
+// A form is available exactly when the build and the CPU have it. Forced (with the fastest
+// form of the other kind), it runs the sets of the scalar loop on the plain refill; one that is
+// not there cannot be forced, and the forms in use stay.
+TEST_P(FastFormAvailability, RunsTheSameSetsOrIsReportedAsNotRun) {
+  const FastForm& form = GetParam();
+  EXPECT_EQ(form.available, form.buildAndCpuHaveIt);
+  ASSERT_TRUE(forceTrialLoopPath(TrialLoopPath::kScalar));
+  ASSERT_TRUE(forceRefillPath(RefillPath::kPlain));
+  const std::vector<int64_t> expected = setsOnTheActiveForms();
+  forceTrialLoopPath(fastestTrialLoopPath());
+  forceRefillPath(fastestRefillPath());
+  const TrialLoopPath fastestLoop = activeTrialLoopPath();
+  const RefillPath fastestRefill = activeRefillPath();
+  const bool forced = form.force(form.form);
+  if (!form.available) {
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(activeTrialLoopPath(), fastestLoop);
+    EXPECT_EQ(activeRefillPath(), fastestRefill);
+    GTEST_SKIP() << form.kind << " " << form.name << ": not run, this build or CPU lacks it";
+  }
+  ASSERT_TRUE(forced);
+  EXPECT_STREQ(form.activeName(), form.name);
+  EXPECT_EQ(setsOnTheActiveForms(), expected);
+  forceTrialLoopPath(fastestLoop);
+  forceRefillPath(fastestRefill);
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineDifferential, FastFormAvailability,

@@ -139,7 +139,7 @@ TEST(Engine, FractionalRepetitionsRunTheWholeSetsBelow) {
   resetPassResults(*results);
   runSimulation(*g, params(0, 3, 5, 2.5), *results, *scratch);
   EXPECT_EQ(results->successfulSets, 2.0);
-  EXPECT_EQ(testing::wordsLeftInBlock(*g), kStateWords - 12);  // 2 sets x 3 attempts x 2 words
+  EXPECT_EQ(testing::wordsLeftInBlock(*g), wordsPerBlock() - 12);  // 2 sets x 3 attempts x 2 words
 
   resetPassResults(*results);
   runSimulation(*g, params(0, 3, 5, 1.0), *results, *scratch);
