@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FewSets environment;
   const int status = enhance::runDialogue(
-      {in, out, enhance::TextEncoding::Utf8, stderr, enhance::TextEncoding::Utf8, environment});
+      {in, {out, enhance::TextEncoding::Utf8}, {stderr, enhance::TextEncoding::Utf8}, environment});
   std::fclose(in);
   std::fclose(out);
 

@@ -44,8 +44,11 @@ Conversation converse(const std::string& input, std::vector<uint32_t> seeds, int
   InputStream in(input);
   OutputStream out;
   ScriptedSeeds environment(std::move(seeds), out);
-  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8,
-                         environment, threads}),
+  EXPECT_EQ(runDialogue({in.get(),
+                         {out.get(), TextEncoding::Utf8},
+                         {stderr, TextEncoding::Utf8},
+                         environment,
+                         threads}),
             0);
   return {out.contents(), environment.outputAtSeeding};
 }
@@ -151,9 +154,10 @@ TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   OutputStream out;
   const ProgressDisplay progress{out.get(), TextEncoding::Utf8, true};
   FastClockConsole environment(&progress);
-  EXPECT_EQ(runDialogue(
-                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
-            0);
+  EXPECT_EQ(
+      runDialogue(
+          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      0);
   const std::string transcript = out.contents();
 
   using namespace testing;

@@ -40,9 +40,10 @@ class FixedSeed : public PassEnvironment {
 std::string converse(const std::string& input, PassEnvironment& environment) {
   InputStream in(input);
   OutputStream out;
-  EXPECT_EQ(runDialogue(
-                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
-            0);
+  EXPECT_EQ(
+      runDialogue(
+          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      0);
   return out.contents();
 }
 
