@@ -10,32 +10,18 @@
 #include "analysis/exact_figures.h"
 #include "simulator/command_line/option_table.h"
 #include "simulator/console/dialogue.h"
+#include "support/fake_pass_environment.h"
 #include "support/json.h"
 #include "support/memory_stream.h"
 
 namespace enhance {
 namespace {
 
+using testing::FakePassEnvironment;
 using testing::InputStream;
 using testing::JsonReader;
 using testing::JsonValue;
 using testing::OutputStream;
-
-// The clock's seed, and whether a pass was asked for at all.
-class FixedClock : public PassEnvironment {
- public:
-  explicit FixedClock(uint32_t seed) : seed_(seed) {}
-  uint32_t seedForPass() override {
-    ++seedsAsked;
-    return seed_;
-  }
-  void passStarted(double) override { ++passes; }
-  int seedsAsked = 0;
-  int passes = 0;
-
- private:
-  uint32_t seed_;
-};
 
 struct CommandRun {
   int status;
@@ -53,11 +39,11 @@ CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
   argv.push_back(nullptr);
   InputStream in(input);
   OutputStream out, err;
-  FixedClock clock(clockSeed);
+  FakePassEnvironment clock({.seeds = {clockSeed}});
   const int status = runCommandLine(
       static_cast<int>(args.size()), argv.data(),
       {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock});
-  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passes};
+  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passesStarted()};
 }
 
 const std::string kHint = "使い方は enhance-sim --help で表示されます\n";
@@ -311,7 +297,7 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
 std::string dialogueReport(const std::string& answers, uint32_t seed) {
   testing::InputStream in(answers);
   OutputStream out;
-  FixedClock clock(seed);
+  FakePassEnvironment clock({.seeds = {seed}});
   runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock});
   const std::string transcript = out.contents();
   const size_t from = transcript.find("★☆Result☆★");
@@ -359,7 +345,7 @@ TEST(CommandLine, ThreadsChangeNothingButTheTime) {
   const CommandRun dialogue = runWith({"--threads", "2"}, 5, answers);
   InputStream in(answers);
   OutputStream out;
-  FixedClock clock(5);
+  FakePassEnvironment clock({.seeds = {5}});
   runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock, 1});
   EXPECT_EQ(dialogue.status, 0);
   EXPECT_EQ(dialogue.out, out.contents());
