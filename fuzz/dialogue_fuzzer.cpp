@@ -6,18 +6,9 @@
 #include <cstring>
 
 #include "simulator/console/dialogue.h"
+#include "support/fake_pass_environment.h"
 
 namespace {
-
-// A fixed seed, and a few sets a pass: enough to reach the report and both tallies, while a
-// pass of 2^53 sets must not be run here.
-class FewSets : public enhance::PassEnvironment {
- public:
-  uint32_t seedForPass() override { return 20261213; }
-  // A call after every set (each set makes at least one attempt).
-  int64_t attemptsPerProgressCall() const override { return 1; }
-  bool passProgress(double setsDone) override { return setsDone < 4.0; }
-};
 
 void require(bool condition, const char* what) {
   if (condition) return;
@@ -54,9 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* out = open_memstream(&output, &outputSize);
   require(in && out, "cannot open the streams");
 
-  FewSets environment;
+  // A fixed seed, and a few sets a pass (a call after every set): enough to reach the report and
+  // both tallies, while a pass of 2^53 sets must not be run here.
+  enhance::testing::FakePassEnvironment environment(
+      {.seeds = {20261213}, .attemptsPerProgressCall = 1, .stopAfterSets = 4});
   const int status = enhance::runDialogue(
-      {in, out, enhance::TextEncoding::Utf8, stderr, enhance::TextEncoding::Utf8, environment});
+      {in, {out, enhance::TextEncoding::Utf8}, {stderr, enhance::TextEncoding::Utf8}, environment});
   std::fclose(in);
   std::fclose(out);
 

@@ -42,9 +42,8 @@ int main(int argc, char** argv) {
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
-  if (argc > 1)
-    return runCommandLine(
-        argc, argv, {stdin, stdout, stderr, encodingFor(stdout), encodingFor(stderr), environment});
-  return runDialogue(
-      {stdin, stdout, encodingFor(stdout), stderr, encodingFor(stderr), environment});
+  const TextOutput out{stdout, encodingFor(stdout)};
+  const TextOutput err{stderr, encodingFor(stderr)};
+  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment});
+  return runDialogue({stdin, out, err, environment});
 }

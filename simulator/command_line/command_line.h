@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "simulator/engine/pass_environment.h"
-#include "simulator/texts/texts.h"
+#include "simulator/texts/text_output.h"
 
 namespace enhance {
 
@@ -14,10 +14,8 @@ namespace enhance {
 // buffers.
 struct CommandLineIo {
   FILE* in;  // for the dialogue, when only --threads is given
-  FILE* out;
-  FILE* err;
-  TextEncoding outEncoding;
-  TextEncoding errEncoding;
+  TextOutput out;
+  TextOutput err;
   PassEnvironment& environment;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "analysis/chance_curve.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/pass_summary.h"
+#include "simulator/report/result_heading.h"
 #include "simulator/report/tally_percentiles.h"
 
 namespace enhance {
@@ -97,97 +97,82 @@ std::vector<std::string> parentsOf(const std::string& name) {
   return parts;
 }
 
-void writeJson(FILE* out, const Fields& f) {
+void writeJson(TextOutput& out, const Fields& f) {
   std::vector<std::string> open;  // objects open below the top one
-  std::fputs("{", out);
+  out.put("{");
   bool first = true;
   for (const Field& field : f.list) {
     const std::vector<std::string> parents = parentsOf(field.name);
     size_t common = 0;
     while (common < open.size() && common < parents.size() && open[common] == parents[common])
       ++common;
-    for (; open.size() > common; open.pop_back()) std::fputs("}", out);
+    for (; open.size() > common; open.pop_back()) out.put("}");
     for (; open.size() < parents.size(); first = true) {
-      std::fprintf(out, "%s\"%s\":{", first ? "" : ",", parents[open.size()].c_str());
+      out.printAscii("%s\"%s\":{", first ? "" : ",", parents[open.size()].c_str());
       open.push_back(parents[open.size()]);
     }
     const std::string key = field.name.substr(field.name.rfind('.') + 1);
-    std::fprintf(out, "%s\"%s\":", first ? "" : ",", key.c_str());
+    out.printAscii("%s\"%s\":", first ? "" : ",", key.c_str());
     if (field.count == 2)
-      std::fprintf(out, "[%s,%s]", field.values[0].c_str(), field.values[1].c_str());
+      out.printAscii("[%s,%s]", field.values[0].c_str(), field.values[1].c_str());
     else
-      std::fputs(field.values[0].c_str(), out);
+      out.put(field.values[0].c_str());
     first = false;
   }
-  for (; !open.empty(); open.pop_back()) std::fputs("}", out);
-  std::fputs("}\n", out);
+  for (; !open.empty(); open.pop_back()) out.put("}");
+  out.put("}\n");
 }
 
 // A header row and one row; a missing number is an empty field.
-void writeCsv(FILE* out, const Fields& f) {
+void writeCsv(TextOutput& out, const Fields& f) {
   const char* separator = "";
   for (const Field& field : f.list) {
     if (field.count == 2)
-      std::fprintf(out, "%s%s.low,%s.high", separator, field.name.c_str(), field.name.c_str());
+      out.printAscii("%s%s.low,%s.high", separator, field.name.c_str(), field.name.c_str());
     else
-      std::fprintf(out, "%s%s", separator, field.name.c_str());
+      out.printAscii("%s%s", separator, field.name.c_str());
     separator = ",";
   }
-  std::fputs("\n", out);
+  out.put("\n");
   separator = "";
   for (const Field& field : f.list) {
     for (int i = 0; i < field.count; ++i) {
       const std::string& v = field.values[i];
-      std::fprintf(out, "%s%s", separator, v == "null" ? "" : v.c_str());
+      out.printAscii("%s%s", separator, v == "null" ? "" : v.c_str());
       separator = ",";
     }
   }
-  std::fputs("\n", out);
+  out.put("\n");
 }
 
 // ---- Text: the dialogue's report, then the rest, in the program's language.
 
-struct TextOut {
-  FILE* out;
-  TextEncoding encoding;
-};
-
-void say(const TextOut& t, TextId id, ...) {
-  va_list args;
-  va_start(args, id);
-  vprintText(t.out, t.encoding, id, args);
-  va_end(args);
-}
-
-void sayTally(const TextOut& t, const ConsumptionTally& tally, double successes, double exactMean,
+void sayTally(TextOutput& t, const ConsumptionTally& tally, double successes, double exactMean,
               const TextId ids[6]) {
-  say(t, ids[0], tally.maxValue);
-  say(t, ids[1], tally.minValue);
-  say(t, ids[2], expectedValue(tally, successes));
-  if (std::isfinite(exactMean)) say(t, ids[3], exactMean);
+  t.print(ids[0], tally.maxValue);
+  t.print(ids[1], tally.minValue);
+  t.print(ids[2], expectedValue(tally, successes));
+  if (std::isfinite(exactMean)) t.print(ids[3], exactMean);
   if (successes > 0.0)
-    say(t, ids[4], tallyQuantile(tally, 50, 100), tallyQuantile(tally, 90, 100),
-        tallyQuantile(tally, 99, 100));
+    t.print(ids[4], tallyQuantile(tally, 50, 100), tallyQuantile(tally, 90, 100),
+            tallyQuantile(tally, 99, 100));
   else
-    std::fputs("\n", t.out);
+    t.put("\n");
 }
 
-void writeSimulationText(const TextOut& t, const SimulationParameters& p, const ExactReport& exact,
+void writeSimulationText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
                          const SimulationReport& simulation) {
   const PassResults& r = simulation.results;
   const double setsRun = std::floor(p.repetitions);
-  say(t, TextId::resultHeading);
-  say(t, TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
-  say(t, TextId::resultCounts, p.repetitions, r.successfulSets);
-  say(t, TextId::resultRate, r.successfulSets / p.repetitions * 100.0);
-  say(t, TextId::reportSeed, simulation.seed);
+  printResultHeading(t, p, r);
+  t.print(TextId::reportSeed, simulation.seed);
   const Interval ci = wilsonInterval95(r.successfulSets, setsRun);
-  say(t, TextId::reportInterval, ci.low * 100.0, ci.high * 100.0);
+  t.print(TextId::reportInterval, ci.low * 100.0, ci.high * 100.0);
   const double z = standardErrorsFrom(exact.figures.successProbability, r.successfulSets, setsRun);
   if (std::isfinite(z))
-    say(t, TextId::reportDeviation, z);
+    t.print(TextId::reportDeviation, z);
   else
-    say(t, TextId::reportDeviationNone);
+    t.print(TextId::reportDeviationNone);
   static const TextId kCoke[] = {TextId::cokeMax, TextId::cokeMin, TextId::cokeExpected,
                                  TextId::cokeExactMean, TextId::cokePercentiles};
   static const TextId kEquipment[] = {TextId::equipmentMax, TextId::equipmentMin,
@@ -198,42 +183,41 @@ void writeSimulationText(const TextOut& t, const SimulationParameters& p, const 
     sayTally(t, r.equipment, r.successfulSets, exact.figures.equipmentMean, kEquipment);
 }
 
-void writeExactText(const TextOut& t, const SimulationParameters& p, const ExactReport& exact,
+void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
                     bool describeSet) {
   const ExactFigures& e = exact.figures;
-  say(t, TextId::exactHeading);
+  t.print(TextId::exactHeading);
   if (describeSet)
-    say(t, TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
-  say(t, TextId::exactProbability, e.successProbability * 100.0);
-  say(t, TextId::exactExpectedAttempts, e.expectedAttempts);
+    t.print(TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
+  t.print(TextId::exactProbability, e.successProbability * 100.0);
+  t.print(TextId::exactExpectedAttempts, e.expectedAttempts);
   if (e.successProbability > 0.0) {
-    say(t, TextId::exactCoke, e.cokeMean, e.cokeSd);
-    say(t, TextId::exactEquipment, e.equipmentMean, e.equipmentSd);
+    t.print(TextId::exactCoke, e.cokeMean, e.cokeSd);
+    t.print(TextId::exactEquipment, e.equipmentMean, e.equipmentSd);
   } else {
-    say(t, TextId::exactNoSuccess);
+    t.print(TextId::exactNoSuccess);
   }
-  std::fputs("\n", t.out);
+  t.put("\n");
   for (int32_t i = 0; i < kChanceCount; ++i) {
     const int64_t n = exact.attemptsFor.at[i];
     if (n == kBeyondLimit)
-      say(t, TextId::exactAttemptsBeyond, kChancePercents[i]);
+      t.print(TextId::exactAttemptsBeyond, kChancePercents[i]);
     else
-      say(t, TextId::exactAttemptsFor, kChancePercents[i], static_cast<long long>(n));
+      t.print(TextId::exactAttemptsFor, kChancePercents[i], static_cast<long long>(n));
   }
   for (int32_t i = 0; i < kChanceCount; ++i) {
     const int64_t coke = exact.cokeBudgetFor.at[i];
     if (coke == kBeyondLimit)
-      say(t, TextId::exactCokeBeyond, kChancePercents[i]);
+      t.print(TextId::exactCokeBeyond, kChancePercents[i]);
     else
-      say(t, TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
+      t.print(TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
   }
 }
 
 }  // namespace
 
-void writeReport(FILE* out, TextEncoding encoding, OutputFormat format,
-                 const SimulationParameters& parameters, const ExactReport& exact,
-                 const SimulationReport* simulation) {
+void writeReport(TextOutput& out, OutputFormat format, const SimulationParameters& parameters,
+                 const ExactReport& exact, const SimulationReport* simulation) {
   switch (format) {
     case OutputFormat::kJson:
       writeJson(out, collectFields(parameters, exact, simulation));
@@ -242,9 +226,8 @@ void writeReport(FILE* out, TextEncoding encoding, OutputFormat format,
       writeCsv(out, collectFields(parameters, exact, simulation));
       break;
     case OutputFormat::kText:
-      const TextOut t{out, encoding};
-      if (simulation) writeSimulationText(t, parameters, exact, *simulation);
-      writeExactText(t, parameters, exact, simulation == nullptr);
+      if (simulation) writeSimulationText(out, parameters, exact, *simulation);
+      writeExactText(out, parameters, exact, simulation == nullptr);
       break;
   }
 }

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "analysis/exact_figures.h"
 #include "analysis/first_passage.h"
 #include "simulator/engine/engine.h"
 #include "simulator/report/report_figures.h"
 #include "simulator/rules/simulation_parameters.h"
-#include "simulator/texts/texts.h"
+#include "simulator/texts/text_output.h"
 
 namespace enhance {
 
@@ -30,9 +29,9 @@ struct SimulationReport {
 ReportFigures reportFigures(const SimulationParameters& parameters, const ExactReport& exact,
                             const SimulationReport* simulation);
 
-// `simulation` is null for the exact figures alone. `encoding` is the text form's.
-void writeReport(FILE* out, TextEncoding encoding, OutputFormat format,
-                 const SimulationParameters& parameters, const ExactReport& exact,
-                 const SimulationReport* simulation);
+// `simulation` is null for the exact figures alone. JSON and CSV are ASCII, whatever the
+// output's encoding.
+void writeReport(TextOutput& out, OutputFormat format, const SimulationParameters& parameters,
+                 const ExactReport& exact, const SimulationReport* simulation);
 
 }  // namespace enhance

@@ -1,7 +1,5 @@
 #include "simulator/console/dialogue.h"
 
-#include <cerrno>
-#include <cstdarg>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "simulator/console/answer_reader.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "simulator/report/result_heading.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -17,39 +16,25 @@ namespace {
 struct Dialogue {
   const DialogueIo& io;
   AnswerReader reader;
-  int outputError;  // errno of the first write that failed; 0 while everything went out
+  TextOutput out;
+  TextOutput err;
   int exitStatus;
 };
 
 enum class ContinueChoice { kStop = 0, kSameValues = 1, kNewValues = 2 };
 
-int errorOr(int fallback) {
-  return errno != 0 ? errno : fallback;
-}
-
 // One line on the error stream, with the system's reason; the run then ends with status 1.
 void reportFailure(Dialogue& d, TextId id, int error) {
-  printText(d.io.err, d.io.errorEncoding, id, std::strerror(error));
-  std::fflush(d.io.err);
+  d.err.print(id, std::strerror(error));
+  d.err.flush();
   d.exitStatus = 1;
-}
-
-void say(Dialogue& d, TextId id, ...) {
-  if (d.outputError) return;
-  va_list args;
-  va_start(args, id);
-  errno = 0;
-  if (vprintText(d.io.out, d.io.encoding, id, args) < 0) d.outputError = errorOr(EIO);
-  va_end(args);
 }
 
 // The player sees every question before the program waits for its answer. false once output
 // has failed: nothing more is worth computing for a reader who will not see it.
 bool flushOutput(Dialogue& d) {
-  errno = 0;
-  if (!d.outputError && std::fflush(d.io.out) != 0) d.outputError = errorOr(EIO);
-  if (d.outputError && d.exitStatus == 0) reportFailure(d, TextId::outputFailed, d.outputError);
-  return d.outputError == 0;
+  if (!d.out.flush() && d.exitStatus == 0) reportFailure(d, TextId::outputFailed, d.out.error);
+  return d.out.error == 0;
 }
 
 // Prints the prompt, then reads until an answer is accepted (the retry text after each one
@@ -57,7 +42,7 @@ bool flushOutput(Dialogue& d) {
 template <typename Value, typename Accept>
 bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
          AnswerStatus (*read)(AnswerReader&, Value&), Accept accept) {
-  say(d, prompt);
+  d.out.print(prompt);
   for (;;) {
     if (!flushOutput(d)) return false;
     Value value{};
@@ -71,7 +56,7 @@ bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
       field = value;
       return true;
     }
-    say(d, retry);
+    d.out.print(retry);
   }
 }
 
@@ -92,9 +77,9 @@ auto inRange(int32_t low, int32_t high) {
 
 void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
                 TextId min, TextId expected) {
-  say(d, max, tally.maxValue);
-  say(d, min, tally.minValue);
-  say(d, expected, expectedValue(tally, successfulSets));
+  d.out.print(max, tally.maxValue);
+  d.out.print(min, tally.minValue);
+  d.out.print(expected, expectedValue(tally, successfulSets));
 }
 
 // false when the input ended before all six values were accepted.
@@ -112,10 +97,7 @@ bool askParameters(Dialogue& d, SimulationParameters& p) {
 }
 
 void printReport(Dialogue& d, const SimulationParameters& p, const PassResults& results) {
-  say(d, TextId::resultHeading);
-  say(d, TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
-  say(d, TextId::resultCounts, p.repetitions, results.successfulSets);
-  say(d, TextId::resultRate, results.successfulSets / p.repetitions * 100.0);
+  printResultHeading(d.out, p, results);
   if (p.countCoke == 1)
     printTally(d, results.coke, results.successfulSets, TextId::cokeMax, TextId::cokeMin,
                TextId::cokeExpected);
@@ -137,19 +119,19 @@ ContinueChoice askContinue(Dialogue& d) {
 int runDialogue(const DialogueIo& io) {
   // The reader holds one answer of up to 4 KB, the results a few megabytes: both on the heap,
   // once per run.
-  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}, 0, 0});
+  const std::unique_ptr<Dialogue> d(new Dialogue{io, {}, io.out, io.err, 0});
   const PassResultsHolder results = newPassResults();
   const auto scratch = std::make_unique<PassScratch>();
   initAnswerReader(d->reader, io.in);
 
   SimulationParameters parameters{};
-  say(*d, TextId::banner);
+  d->out.print(TextId::banner);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
     resetPassResults(*results);
     seedWithInteger(theGenerator, io.environment.seedForPass());
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
-    say(*d, TextId::announcement);
+    d->out.print(TextId::announcement);
     if (!flushOutput(*d)) break;
     const int threads =
         io.threads > 0 ? io.threads : defaultPassThreads(parameters, io.environment);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "simulator/engine/pass_environment.h"
-#include "simulator/texts/texts.h"
+#include "simulator/texts/text_output.h"
 
 namespace enhance {
 
@@ -12,10 +12,8 @@ namespace enhance {
 // standard streams, the clock and the terminal; tests pass buffers and fixed seeds.
 struct DialogueIo {
   FILE* in;
-  FILE* out;
-  TextEncoding encoding;  // of `out`
-  FILE* err;              // for the one line that says why the run failed
-  TextEncoding errorEncoding;
+  TextOutput out;
+  TextOutput err;  // for the one line that says why the run failed
   PassEnvironment& environment;
   int threads = 0;  // for each pass; 0: as many as the pass gains from
 };

@@ -1,9 +1,17 @@
 // Build tool: writes every text of texts.inc as CP932 bytes, in octal escapes so that no
-// trail byte (0x5C is one) can be read as part of a C escape.
+// trail byte (0x5C is one) can be read as part of a C escape. A text that cannot be written in
+// CP932 fails the build, naming the text and the byte where it went wrong.
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+// The tests build the tool on texts of their own.
+#ifndef ENHANCE_TEXTS_INC
+#define ENHANCE_TEXTS_INC "simulator/texts/texts.inc"
+#endif
 
 namespace {
 
@@ -14,23 +22,31 @@ struct NamedText {
 
 const NamedText kTexts[] = {
 #define TEXT(name, text) {#name, text},
-#include "simulator/texts/texts.inc"
+#include ENHANCE_TEXTS_INC
 #undef TEXT
 };
 
-bool writeCp932(FILE* out, iconv_t cd, const char* utf8) {
-  char in[1024];
-  char converted[1024];
-  std::strncpy(in, utf8, sizeof in - 1);
-  in[sizeof in - 1] = '\0';
-  char* src = in;
-  size_t srcLeft = std::strlen(in);
-  char* dst = converted;
-  size_t dstLeft = sizeof converted;
+// false, with the reason on standard error, when the text cannot be written in CP932.
+bool writeCp932(FILE* out, iconv_t cd, const NamedText& t) {
+  std::string in(t.utf8);
+  // A CP932 character never takes more bytes than the same one in UTF-8.
+  std::string converted(in.size() + 1, '\0');
+  char* src = in.data();
+  size_t srcLeft = in.size();
+  char* dst = converted.data();
+  size_t dstLeft = converted.size();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
+  errno = 0;
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0 || srcLeft != 0) {
+    const char* why = errno == EILSEQ   ? "a character CP932 does not have"
+                      : errno == EINVAL ? "a character cut short"
+                                        : "a conversion iconv could not finish";
+    std::fprintf(stderr, "make_cp932_texts: text %s: %s at byte %zu\n", t.name, why,
+                 static_cast<size_t>(src - in.data()));
+    return false;
+  }
   std::fputc('"', out);
-  for (const char* p = converted; p < dst; ++p)
+  for (const char* p = converted.data(); p < dst; ++p)
     std::fprintf(out, "\\%03o", static_cast<unsigned char>(*p));
   std::fputc('"', out);
   return true;
@@ -56,8 +72,7 @@ int main(int argc, char** argv) {
   std::fputs("// Generated from texts.inc: the texts as CP932 bytes.\n", out);
   for (const NamedText& t : kTexts) {
     std::fprintf(out, "TEXT(%s, ", t.name);
-    if (!writeCp932(out, cd, t.utf8)) {
-      std::fprintf(stderr, "cannot convert text %s to CP932\n", t.name);
+    if (!writeCp932(out, cd, t)) {
       std::fclose(out);
       std::remove(argv[1]);
       return 1;

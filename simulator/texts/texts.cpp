@@ -25,16 +25,4 @@ const char* text(TextId id, TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 ? kUtf8Texts[i] : kCp932Texts[i];
 }
 
-int vprintText(FILE* out, TextEncoding encoding, TextId id, va_list args) {
-  return std::vfprintf(out, text(id, encoding), args);
-}
-
-int printText(FILE* out, TextEncoding encoding, TextId id, ...) {
-  va_list args;
-  va_start(args, id);
-  const int result = vprintText(out, encoding, id, args);
-  va_end(args);
-  return result;
-}
-
 }  // namespace enhance

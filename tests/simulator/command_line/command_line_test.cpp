@@ -8,33 +8,20 @@
 #include <vector>
 
 #include "analysis/exact_figures.h"
+#include "simulator/command_line/option_table.h"
 #include "simulator/console/dialogue.h"
+#include "support/fake_pass_environment.h"
 #include "support/json.h"
 #include "support/memory_stream.h"
 
 namespace enhance {
 namespace {
 
+using testing::FakePassEnvironment;
 using testing::InputStream;
 using testing::JsonReader;
 using testing::JsonValue;
 using testing::OutputStream;
-
-// The clock's seed, and whether a pass was asked for at all.
-class FixedClock : public PassEnvironment {
- public:
-  explicit FixedClock(uint32_t seed) : seed_(seed) {}
-  uint32_t seedForPass() override {
-    ++seedsAsked;
-    return seed_;
-  }
-  void passStarted(double) override { ++passes; }
-  int seedsAsked = 0;
-  int passes = 0;
-
- private:
-  uint32_t seed_;
-};
 
 struct CommandRun {
   int status;
@@ -52,11 +39,11 @@ CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
   argv.push_back(nullptr);
   InputStream in(input);
   OutputStream out, err;
-  FixedClock clock(clockSeed);
+  FakePassEnvironment clock({.seeds = {clockSeed}});
   const int status = runCommandLine(
       static_cast<int>(args.size()), argv.data(),
-      {in.get(), out.get(), err.get(), TextEncoding::Utf8, TextEncoding::Utf8, clock});
-  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passes};
+      {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock});
+  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passesStarted()};
 }
 
 const std::string kHint = "使い方は enhance-sim --help で表示されます\n";
@@ -121,6 +108,10 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
       {with({"--threads", "257"}),
        "enhance-sim: --threads に「257」は指定できません(1～256の整数)\n"},
       {{"--threads"}, "enhance-sim: --threads には値が必要です(1～256の整数)\n"},
+      // Each once named another option.
+      {{"--report"}, "enhance-sim: --report には値が必要です(書き出すHTMLファイルの名前)\n"},
+      {{"--help=3"}, "enhance-sim: --help は値を取りません\n"},
+      {{"--version=3"}, "enhance-sim: --version は値を取りません\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -133,6 +124,31 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
   }
 }
 
+// Every option of the table, given wrong each way it can be: a missing value, a value where it
+// takes none, a number just outside its range. Each names that option and simulates nothing.
+TEST(CommandLine, EveryOptionNamesItselfWhenGivenWrong) {
+  for (const OptionRow& row : commandLineOptions()) {
+    const std::string name = std::string("--") + row.name;
+    std::vector<std::vector<std::string>> wrong;
+    if (row.value == OptionValue::kNone) wrong.push_back({name + "=1"});
+    if (row.value != OptionValue::kNone) wrong.push_back({name});
+    if (row.value == OptionValue::kInteger || row.value == OptionValue::kReal) {
+      wrong.push_back({name, std::to_string(row.low - 1)});
+      wrong.push_back({name, std::to_string(row.high + 1)});
+    }
+    for (const std::vector<std::string>& args : wrong) {
+      const std::string shown = args.size() == 1 ? args[0] : args[0] + " " + args[1];
+      const CommandRun run = runWith(args);
+      EXPECT_EQ(run.status, 2) << shown;
+      EXPECT_EQ(run.err.rfind("enhance-sim: " + name + " ", 0), 0u) << shown << ": " << run.err;
+      EXPECT_NE(run.err.find(text(row.accepts, TextEncoding::Utf8)), std::string::npos) << shown;
+      EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), kHint) << shown;
+      EXPECT_EQ(run.out, "") << shown;
+      EXPECT_EQ(run.passes + run.seedsAsked, 0) << shown;
+    }
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"--help", "--start", "99"}}) {
@@ -141,6 +157,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("使い方:\n", 0), 0u);
     EXPECT_NE(run.out.find("--format F"), std::string::npos);
+    for (const OptionRow& row : commandLineOptions())
+      EXPECT_NE(run.out.find(std::string("--") + row.name), std::string::npos) << row.name;
   }
   const CommandRun run = runWith({"--version"});
   EXPECT_EQ(run.status, 0);
@@ -279,8 +297,8 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
 std::string dialogueReport(const std::string& answers, uint32_t seed) {
   testing::InputStream in(answers);
   OutputStream out;
-  FixedClock clock(seed);
-  runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, clock});
+  FakePassEnvironment clock({.seeds = {seed}});
+  runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock});
   const std::string transcript = out.contents();
   const size_t from = transcript.find("★☆Result☆★");
   return transcript.substr(from, transcript.find("続けますか", from) - from);
@@ -327,8 +345,8 @@ TEST(CommandLine, ThreadsChangeNothingButTheTime) {
   const CommandRun dialogue = runWith({"--threads", "2"}, 5, answers);
   InputStream in(answers);
   OutputStream out;
-  FixedClock clock(5);
-  runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, clock, 1});
+  FakePassEnvironment clock({.seeds = {5}});
+  runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock, 1});
   EXPECT_EQ(dialogue.status, 0);
   EXPECT_EQ(dialogue.out, out.contents());
   EXPECT_EQ(dialogue.seedsAsked, 2);

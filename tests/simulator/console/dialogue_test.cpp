@@ -8,31 +8,16 @@
 #include <vector>
 
 #include "simulator/console/console_environment.h"
+#include "support/fake_pass_environment.h"
 #include "support/memory_stream.h"
 #include "support/transcript.h"
 
 namespace enhance {
 namespace {
 
+using testing::FakePassEnvironment;
 using testing::InputStream;
 using testing::OutputStream;
-
-// Hands the given seeds to successive passes (round and round), and notes how much output
-// each pass had seen when it was seeded.
-class ScriptedSeeds : public PassEnvironment {
- public:
-  ScriptedSeeds(std::vector<uint32_t> seeds, OutputStream& out)
-      : seeds_(std::move(seeds)), out_(out) {}
-  uint32_t seedForPass() override {
-    outputAtSeeding.push_back(out_.contents().size());
-    return seeds_[(outputAtSeeding.size() - 1) % seeds_.size()];
-  }
-  std::vector<size_t> outputAtSeeding;
-
- private:
-  std::vector<uint32_t> seeds_;
-  OutputStream& out_;
-};
 
 struct Conversation {
   std::string transcript;
@@ -43,11 +28,18 @@ struct Conversation {
 Conversation converse(const std::string& input, std::vector<uint32_t> seeds, int threads = 0) {
   InputStream in(input);
   OutputStream out;
-  ScriptedSeeds environment(std::move(seeds), out);
-  EXPECT_EQ(runDialogue({in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8,
-                         environment, threads}),
+  // How much output each pass had seen when it was seeded.
+  std::vector<size_t> outputAtSeeding;
+  FakePassEnvironment environment({.seeds = std::move(seeds), .whenSeeded = [&] {
+                                     outputAtSeeding.push_back(out.contents().size());
+                                   }});
+  EXPECT_EQ(runDialogue({in.get(),
+                         {out.get(), TextEncoding::Utf8},
+                         {stderr, TextEncoding::Utf8},
+                         environment,
+                         threads}),
             0);
-  return {out.contents(), environment.outputAtSeeding};
+  return {out.contents(), outputAtSeeding};
 }
 
 // The report from its heading to the continuation question.
@@ -151,9 +143,10 @@ TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   OutputStream out;
   const ProgressDisplay progress{out.get(), TextEncoding::Utf8, true};
   FastClockConsole environment(&progress);
-  EXPECT_EQ(runDialogue(
-                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
-            0);
+  EXPECT_EQ(
+      runDialogue(
+          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      0);
   const std::string transcript = out.contents();
 
   using namespace testing;

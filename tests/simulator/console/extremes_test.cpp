@@ -11,6 +11,7 @@
 #include "simulator/console/answer_reader.h"
 #include "simulator/console/dialogue.h"
 #include "support/cp932.h"
+#include "support/fake_pass_environment.h"
 #include "support/memory_stream.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
@@ -20,34 +21,23 @@ namespace {
 
 // Seed 606 for every pass; with a set limit, every set is followed by a progress call and the
 // pass stops after that many sets.
-class FixedSeed : public PassEnvironment {
- public:
-  explicit FixedSeed(double setLimit = 0) : setLimit_(setLimit) {}
-  uint32_t seedForPass() override { return 606; }
-  int64_t attemptsPerProgressCall() const override {
-    return setLimit_ > 0 ? 1 : kAttemptsPerProgressCall;
-  }
-  bool passProgress(double setsDone) override {
-    progressCalls.push_back(setsDone);
-    return setLimit_ == 0 || setsDone < setLimit_;
-  }
-  std::vector<double> progressCalls;
-
- private:
-  double setLimit_;
-};
+FakeEnvironmentSettings seed606(double setLimit = 0) {
+  if (setLimit == 0) return {.seeds = {606}};
+  return {.seeds = {606}, .attemptsPerProgressCall = 1, .stopAfterSets = setLimit};
+}
 
 std::string converse(const std::string& input, PassEnvironment& environment) {
   InputStream in(input);
   OutputStream out;
-  EXPECT_EQ(runDialogue(
-                {in.get(), out.get(), TextEncoding::Utf8, stderr, TextEncoding::Utf8, environment}),
-            0);
+  EXPECT_EQ(
+      runDialogue(
+          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      0);
   return out.contents();
 }
 
 std::string converse(const std::string& input) {
-  FixedSeed environment;
+  FakePassEnvironment environment(seed606());
   return converse(input, environment);
 }
 
@@ -124,11 +114,11 @@ TEST(Extremes, HugeAndFractionalSetCountsEndWhenTheEnvironmentSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    FixedSeed stopAtFive(5);
+    FakePassEnvironment stopAtFive(seed606(5));
     const std::string transcript =
         converse(std::string("0 3 3 ") + c.answers + " 1 1 0", stopAtFive);
 
-    EXPECT_EQ(stopAtFive.progressCalls.size(), c.setsRun);
+    EXPECT_EQ(static_cast<size_t>(stopAtFive.progressCallCount()), c.setsRun);
     const std::string refusal =
         std::string(c.answers).find(' ') != std::string::npos ? kRetryRepetitions : "";
     const std::string sets = std::to_string(static_cast<int>(c.setsRun));

@@ -11,6 +11,7 @@
 #include "simulator/engine/internal/fourfold_rules.h"
 #include "simulator/engine/run_set.h"
 #include "simulator/rules/machine_rules.h"
+#include "support/fake_pass_environment.h"
 
 namespace enhance {
 namespace {
@@ -176,25 +177,20 @@ TEST(Engine, SameSeedSameResults) {
 }
 
 TEST(Engine, EnvironmentHearsOfProgressAndCanStopThePass) {
-  class Recorder : public PassEnvironment {
-   public:
-    uint32_t seedForPass() override { return 0; }
-    int64_t attemptsPerProgressCall() const override { return 30; }
-    void passStarted(double setsToRun) override { events.push_back(-setsToRun); }
-    bool passProgress(double setsDone) override {
-      events.push_back(setsDone);
-      return setsDone < 40.0;
-    }
-    void passFinished() override { events.push_back(0.0); }
-    std::vector<double> events;
-  } recorder;
+  using testing::PassCall;
+  testing::FakePassEnvironment recorder({.attemptsPerProgressCall = 30, .stopAfterSets = 40});
   auto g = seeded(3);
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   // 0 -> 3 takes 3 attempts a set: a call every 10 sets, and the pass stops at set 40.
   runSimulation(*g, params(0, 3, 10, 1e15 + 0.5), *results, *scratch, &recorder);
-  EXPECT_EQ(recorder.events, (std::vector<double>{-1e15, 10, 20, 30, 40, 0}));
+  EXPECT_EQ(recorder.calls, (std::vector<PassCall>{{PassCall::kStarted, 1e15},
+                                                   {PassCall::kProgress, 10},
+                                                   {PassCall::kProgress, 20},
+                                                   {PassCall::kProgress, 30},
+                                                   {PassCall::kProgress, 40},
+                                                   {PassCall::kFinished, 0}}));
   EXPECT_EQ(results->successfulSets, 40.0);
 }
 

@@ -9,35 +9,16 @@
 #include <vector>
 
 #include "random/sfmt.h"
+#include "support/fake_pass_environment.h"
 
 namespace enhance {
 namespace {
-
-// Logs every call, and stops the pass after `stopAfter` sets if that is set.
-class LoggingEnvironment : public PassEnvironment {
- public:
-  LoggingEnvironment(int64_t attemptsPerCall, double stopAfter)
-      : attemptsPerCall_(attemptsPerCall), stopAfter_(stopAfter) {}
-  uint32_t seedForPass() override { return 0; }
-  int64_t attemptsPerProgressCall() const override { return attemptsPerCall_; }
-  void passStarted(double setsToRun) override { calls.push_back(-setsToRun); }
-  bool passProgress(double setsDone) override {
-    calls.push_back(setsDone);
-    return stopAfter_ == 0 || setsDone < stopAfter_;
-  }
-  void passFinished() override { calls.push_back(-0.5); }
-  std::vector<double> calls;
-
- private:
-  int64_t attemptsPerCall_;
-  double stopAfter_;
-};
 
 struct Pass {
   std::unique_ptr<PassResults> results = std::make_unique<PassResults>();
   std::unique_ptr<PassScratch> scratch = std::make_unique<PassScratch>();
   std::unique_ptr<RandomGenerator> g = std::make_unique<RandomGenerator>();
-  std::vector<double> calls;
+  std::vector<testing::PassCall> calls;
 };
 
 Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t chunkWords,
@@ -45,7 +26,8 @@ Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t
   Pass pass;
   resetPassResults(*pass.results);
   seedWithInteger(*pass.g, seed);
-  LoggingEnvironment environment(attemptsPerCall, stopAfter);
+  testing::FakePassEnvironment environment(
+      {.attemptsPerProgressCall = attemptsPerCall, .stopAfterSets = stopAfter});
   runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment, threads,
                          chunkWords);
   pass.calls = environment.calls;

@@ -1,0 +1,23 @@
+// What a command line asks for, once its options are read.
+#pragma once
+
+#include <cstdint>
+
+#include "simulator/command_line/command_line_report.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+
+enum class CommandLineAction { kSimulate, kExact, kDialogue, kHelp, kVersion };
+
+struct CommandLineRequest {
+  CommandLineAction action;
+  SimulationParameters parameters;
+  bool seedGiven;
+  uint32_t seed;
+  OutputFormat format;
+  int threads;         // 0: as many as the pass gains from
+  const char* report;  // the HTML page's path; null for none
+};
+
+}  // namespace enhance

@@ -1,0 +1,148 @@
+#include "simulator/command_line/parse_command_line.h"
+
+#include <getopt.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "simulator/command_line/option_table.h"
+
+namespace enhance {
+namespace {
+
+// getopt_long returns an option's row as this plus its index: above every character it may
+// return for itself.
+constexpr int kFirstRowId = 256;
+
+// Always false, for `return usageHint(err)` after the line saying what is wrong.
+bool usageHint(TextOutput& err) {
+  err.print(TextId::usageHint);
+  return false;
+}
+
+// The whole argument must be an optional sign and decimal digits, within [low, high].
+bool parseInteger(const char* s, int64_t low, int64_t high, int64_t& value) {
+  const char* digits = s + (*s == '+' || *s == '-');
+  if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s, &end, 10);
+  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+// A real as the dialogue reads one (strtod, the C locale), but the whole argument.
+bool parseReal(const char* s, int64_t low, int64_t high, double& value) {
+  if (*s == '\0' || std::isspace(static_cast<unsigned char>(*s))) return false;
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  // Written so that NaN fails.
+  if (*end != '\0' || !(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
+    return false;
+  value = v;
+  return true;
+}
+
+bool applyValue(const OptionRow& row, const char* value, TextOutput& err, CommandLineRequest& r) {
+  OptionArgument argument{value, 0, 0.0};
+  bool ok = true;
+  if (row.value == OptionValue::kInteger)
+    ok = parseInteger(value, row.low, row.high, argument.integer);
+  else if (row.value == OptionValue::kReal)
+    ok = parseReal(value, row.low, row.high, argument.real);
+  if (ok && row.apply(r, argument)) return true;
+  err.print(TextId::errorBadValue, row.name, value, text(row.accepts, err.encoding));
+  return usageHint(err);
+}
+
+// The option as typed, without any "=value", for the unknown-option line.
+void nameOfUnknown(const char* argument, char* name, size_t size) {
+  const size_t length = std::strcspn(argument, "=");
+  std::snprintf(name, size, "%.*s", static_cast<int>(length), argument);
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest& r) {
+  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr};
+  const std::span<const OptionRow> rows = commandLineOptions();
+  std::vector<option> longOptions;
+  for (size_t i = 0; i < rows.size(); ++i)
+    longOptions.push_back({rows[i].name,
+                           rows[i].value == OptionValue::kNone ? no_argument : required_argument,
+                           nullptr, kFirstRowId + static_cast<int>(i)});
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  std::vector<bool> seen(rows.size());
+  const auto rowOf = [&](int id) -> const OptionRow& {
+    return rows[static_cast<size_t>(id - kFirstRowId)];
+  };
+
+  // 0 starts getopt afresh (the tests parse many command lines in one process); the leading
+  // ':' tells a missing value from an unknown option; messages are ours.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int id = getopt_long(argc, argv, ":", longOptions.data(), nullptr);
+    if (id == -1) break;
+    if (id == ':') {
+      const OptionRow& row = rowOf(optopt);
+      err.print(TextId::errorMissingValue, row.name, text(row.accepts, err.encoding));
+      return usageHint(err);
+    }
+    if (id == '?') {
+      if (optopt >= kFirstRowId) {
+        err.print(TextId::errorNoValueTaken, rowOf(optopt).name);
+        return usageHint(err);
+      }
+      char name[256];
+      nameOfUnknown(argv[optind - 1], name, sizeof name);
+      err.print(TextId::errorUnknownOption, name);
+      return usageHint(err);
+    }
+    const OptionRow& row = rowOf(id);
+    seen[static_cast<size_t>(id - kFirstRowId)] = true;
+    if (row.value == OptionValue::kNone)
+      row.apply(r, {nullptr, 0, 0.0});
+    else if (!applyValue(row, optarg, err, r))
+      return false;
+    if (row.roles & kAnswersAtOnce) return true;
+  }
+  if (optind < argc) {
+    err.print(TextId::errorStrayArgument, argv[optind]);
+    return usageHint(err);
+  }
+
+  bool onlyDialogueOptions = true;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (seen[i] && !(rows[i].roles & kKeepsTheDialogue)) onlyDialogueOptions = false;
+  if (r.action == CommandLineAction::kSimulate && onlyDialogueOptions) {
+    r.action = CommandLineAction::kDialogue;
+    return true;
+  }
+  const bool exact = r.action == CommandLineAction::kExact;
+  if (exact)
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (seen[i] && (rows[i].roles & kNotWithExact)) {
+        err.print(TextId::errorExactWith, rows[i].name);
+        return usageHint(err);
+      }
+  const unsigned needed = exact ? kNeededForExact : kNeededToSimulate;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!seen[i] && (rows[i].roles & needed)) {
+      err.print(TextId::errorMissingOption, rows[i].name, text(rows[i].accepts, err.encoding));
+      return usageHint(err);
+    }
+  return true;
+}
+
+void printHelp(TextOutput& out) {
+  out.print(TextId::helpUsage);
+  for (const OptionRow& row : commandLineOptions()) out.print(row.help);
+}
+
+}  // namespace enhance
