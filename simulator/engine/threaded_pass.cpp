@@ -15,6 +15,7 @@
 
 #include "analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
+#include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/trial_loop.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
@@ -57,43 +58,13 @@ SetRecord recordOf(const TalliedSet& set) {
   return record;
 }
 
-SetRecord runRecordedSet(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace) {
-  return recordOf(runTalliedSet(g, loop, trace));
+TalliedSet outcomeOf(const SetRecord& record) {
+  return {record.reachedTarget(), record.attempts, record.coke,
+          record.reachedTarget() ? record.pieces : 0};
 }
 
 // Sets a worker runs between two looks at the cancellation flag.
 constexpr int32_t kSetsPerBatch = 256;
-
-// The sets of the pass in stream order, one at a time, with runSimulation's bookkeeping.
-class Tallier {
- public:
-  Tallier(const SimulationParameters& p, PassResults& results, PassEnvironment* environment)
-      : p_(p),
-        results_(results),
-        environment_(environment),
-        attemptsPerCall_(environment ? environment->attemptsPerProgressCall() : INT64_MAX) {}
-
-  // false once the pass is over: all its sets are in, or the environment stopped it.
-  bool add(const SetRecord& set) {
-    setNumber_ += 1.0;
-    if (set.reachedTarget()) countSuccessfulSet(results_, p_, set.coke, set.pieces);
-    if ((attemptsSinceCall_ += set.attempts) >= attemptsPerCall_) {
-      attemptsSinceCall_ = 0;
-      if (!environment_->passProgress(setNumber_)) stopped_ = true;
-    }
-    return !over();
-  }
-  bool over() const { return stopped_ || setNumber_ + 1.0 > p_.repetitions; }
-
- private:
-  const SimulationParameters& p_;
-  PassResults& results_;
-  PassEnvironment* environment_;
-  int64_t attemptsPerCall_;
-  int64_t attemptsSinceCall_ = 0;
-  double setNumber_ = 0.0;
-  bool stopped_ = false;
-};
 
 // Chunk length in words: long enough that a worker's share dwarfs the replay to the meeting
 // point (a few dozen sets), and a whole number of sets of the longest kind, so that sets that
@@ -128,6 +99,11 @@ class ThreadedPass {
         jump_(jumpByChunk(chunkWords_)),
         nextStart_(std::make_unique<RandomGenerator>(seeded)),
         window_(2 * threads) {}
+  ThreadedPass(const ThreadedPass&) = delete;
+  ThreadedPass& operator=(const ThreadedPass&) = delete;
+
+  // Whichever way the pass ends, no joinable worker outlives it.
+  ~ThreadedPass() { stopWorkers(); }
 
   void startWorkers(int threads) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
@@ -140,7 +116,9 @@ class ThreadedPass {
     }
     workAvailable_.notify_all();
     chunkDone_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
   }
 
   // Waits for chunk i (0, 1, ...) and hands it over.
@@ -217,6 +195,38 @@ class ThreadedPass {
   std::vector<std::thread> workers_;
 };
 
+// The true run as far as the merger has taken it: its next set starts `position` words into the
+// pass, on `generator`.
+struct TrueRun {
+  uint64_t position;
+  std::unique_ptr<RandomGenerator> generator;
+};
+
+// Joins a chunk's guessed sets to the true run, counting the sets through the bookkeeping until
+// the chunk's or the pass's end: replays true sets from where the run crossed into the chunk
+// until one ends where a guessed set starts, then takes the worker's sets from there on. A run
+// that overtakes all of the chunk's guesses without meeting one goes on into the next chunk.
+void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassScratch& scratch) {
+  size_t k = 0;
+  uint64_t guessed = chunk.start;  // where the guessed set k starts
+  for (;;) {
+    while (k < chunk.sets.size() && guessed < run.position)
+      guessed += 2 * static_cast<uint64_t>(chunk.sets[k++].attempts);
+    if (bookkeeping.over()) return;
+    if (guessed == run.position && k < chunk.sets.size()) break;  // met
+    if (guessed <= run.position) return;  // the true run has left this chunk's guesses behind
+    const TalliedSet set = runTalliedSet(*run.generator, scratch.tables, scratch.trace);
+    run.position += 2 * static_cast<uint64_t>(set.attempts);
+    bookkeeping.add(set);
+  }
+  // From the meeting point on, the worker's sets are the true ones.
+  for (; k < chunk.sets.size() && !bookkeeping.over(); ++k) {
+    bookkeeping.add(outcomeOf(chunk.sets[k]));
+    run.position += 2 * static_cast<uint64_t>(chunk.sets[k].attempts);
+  }
+  if (k == chunk.sets.size()) run.generator = std::move(chunk.end);
+}
+
 }  // namespace
 
 int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& environment) {
@@ -249,48 +259,24 @@ void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, P
     runSimulation(g, p, results, scratch, environment);
     return;
   }
-  if (environment) environment->passStarted(std::floor(p.repetitions));
-  Tallier tallier(p, results, environment);
-  if (!tallier.over()) {
+  PassBookkeeping bookkeeping(p, results, environment);
+  bookkeeping.start();
+  if (!bookkeeping.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
     prepareTrialLoopTables(scratch.tables, p);
     ThreadedPass pass(*seeded, scratch.tables, threads, words > 0 ? words : chunkWords(p));
     pass.startWorkers(threads);
-
-    // The true run: where its next set starts, and the generator there.
-    uint64_t position = 0;
-    auto truth = std::make_unique<RandomGenerator>(*seeded);
-    for (uint64_t i = 0; !tallier.over(); ++i) {
-      Chunk& chunk = pass.chunk(i);
-      // Replay the true sets until one ends where a guessed set starts, or past the chunk.
-      size_t k = 0;
-      uint64_t guessed = chunk.start;  // where the guessed set k starts
-      for (;;) {
-        while (k < chunk.sets.size() && guessed < position)
-          guessed += 2 * static_cast<uint64_t>(chunk.sets[k++].attempts);
-        if (tallier.over()) break;
-        if (guessed == position && k < chunk.sets.size()) break;  // met
-        if (guessed <= position) break;  // the true run has left this chunk's guesses behind
-        const SetRecord set = runRecordedSet(*truth, scratch.tables, scratch.trace);
-        position += 2 * static_cast<uint64_t>(set.attempts);
-        tallier.add(set);
-      }
-      // From the meeting point on, the worker's sets are the true ones.
-      if (guessed == position && k < chunk.sets.size()) {
-        for (; k < chunk.sets.size() && !tallier.over(); ++k) {
-          tallier.add(chunk.sets[k]);
-          position += 2 * static_cast<uint64_t>(chunk.sets[k].attempts);
-        }
-        if (k == chunk.sets.size()) truth = std::move(chunk.end);
-      }
+    TrueRun run{0, std::make_unique<RandomGenerator>(*seeded)};
+    for (uint64_t i = 0; !bookkeeping.over(); ++i) {
+      stitchChunk(pass.chunk(i), run, bookkeeping, scratch);
       pass.release(i);
     }
     pass.stopWorkers();
     // Where one thread would have left the generator: after the last set run.
     g = *seeded;
-    jumpAhead(g, position);
+    jumpAhead(g, run.position);
   }
-  if (environment) environment->passFinished();
+  bookkeeping.finish();
 }
 
 }  // namespace enhance
