@@ -92,6 +92,10 @@ TEST(ThreadedPass, EveryThreadCountGivesTheOneThreadResults) {
       {"ends inside the first chunk", {0, 12, 1000, 500, 1, 1}, 1 << 22, 100, 0},
       {"one set", {3, 7, 30, 1.9, 1, 1}, 0, 1, 0},
       {"stopped by the environment", {0, 12, 1000, 1e12, 1, 1}, 1 << 17, 3000, 4321},
+      // Chunks of many segments, whose counts are added unless the pass ends inside one.
+      {"many segments a chunk, stopped", {0, 10, 1000, 1e12, 1, 1}, 1 << 22, 5000, 60001},
+      {"many segments a chunk, ends inside one", {0, 12, 1000, 20000.5, 1, 1}, 1 << 22, 1 << 16, 0},
+      {"many segments, no progress calls", {0, 8, 1000, 400000, 1, 1}, 1 << 22, INT64_MAX, 0},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
