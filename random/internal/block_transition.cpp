@@ -64,7 +64,9 @@ void applyToState(const Gf2Polynomial& q, uint32_t* state) {
   // top, with the 256 sums of T^0 s .. T^7 s made beforehand. Eight steps and one addition of a
   // state per window instead of about four additions: the additions are the cost.
   constexpr int kWindow = 8;
-  std::vector<uint64_t> sums((size_t{1} << kWindow) * kHalves, 0);
+  // 640 KiB, kept for the thread's next jump: fresh pages for every jump cost more than it.
+  thread_local std::vector<uint64_t> sums;
+  sums.assign((size_t{1} << kWindow) * kHalves, 0);
   {
     uint64_t power[kHalves];  // T^j s, oldest block first
     uint64_t ring[kHalves];

@@ -66,6 +66,9 @@ constexpr int32_t kSetsPerBatch = 256;
 // its generator copy (2.5 KiB).
 constexpr int64_t kSegmentAttempts = int64_t{1} << 17;
 
+// Successful sets a segment lists one by one before it tallies the rest into counts.
+constexpr int64_t kListedSuccesses = 64;
+
 // Where a chunk's sets start: the first whole number of the longest sets at or after its share
 // of the stream, so that sets that always run all their attempts (a target out of reach) meet
 // at once.
@@ -119,9 +122,23 @@ class ThreadedPass {
     }
   }
 
+  // Workers start no chunk from `chunks` on until the merger asks for one: chunks past the
+  // pass's end are wasted work on a core the pass could use.
+  void expectChunks(uint64_t chunks) {
+    {
+      std::lock_guard lock(mutex_);
+      chunkLimit_ = chunks;
+    }
+    workAvailable_.notify_all();
+  }
+
   // Waits for chunk i (0, 1, ...) and hands it over.
   Chunk& chunk(uint64_t i) {
     std::unique_lock lock(mutex_);
+    if (chunkLimit_ <= i) {
+      chunkLimit_ = i + 1;
+      workAvailable_.notify_all();
+    }
     chunkDone_.wait(
         lock, [&] { return chunks_.size() > i - firstChunk_ && chunks_[i - firstChunk_]->done; });
     return *chunks_[i - firstChunk_];
@@ -132,6 +149,7 @@ class ThreadedPass {
     {
       std::lock_guard lock(mutex_);
       while (firstChunk_ <= i) {
+        spare_.push_back(std::move(chunks_.front()));
         chunks_.pop_front();
         ++firstChunk_;
       }
@@ -140,6 +158,25 @@ class ThreadedPass {
   }
 
  private:
+  // A chunk from the merger's released ones, emptied: its lists keep their room, so a pass
+  // allocates and faults in its chunks' memory once, not once a chunk. Under the lock.
+  std::unique_ptr<Chunk> spareChunk() {
+    if (spare_.empty()) {
+      auto chunk = std::make_unique<Chunk>();
+      chunk->after = std::make_unique<RandomGenerator>();
+      return chunk;
+    }
+    std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    chunk->attempts.clear();
+    chunk->segments.clear();
+    chunk->coke.clear();
+    chunk->pieces.clear();
+    if (!chunk->after) chunk->after = std::make_unique<RandomGenerator>();
+    chunk->done = false;
+    return chunk;
+  }
+
   void work() {
     auto trace = std::make_unique<LevelTrace>();
     // The worker's own tallies, emptied into each segment's entries.
@@ -147,12 +184,14 @@ class ThreadedPass {
     resetPassResults(*tallies);
     for (;;) {
       std::unique_lock lock(mutex_);
-      workAvailable_.wait(lock, [&] { return cancelled_ || nextChunk_ < firstChunk_ + window_; });
+      workAvailable_.wait(lock, [&] {
+        return cancelled_ || (nextChunk_ < firstChunk_ + window_ && nextChunk_ < chunkLimit_);
+      });
       if (cancelled_) return;
       const uint64_t i = nextChunk_++;
-      chunks_.push_back(std::make_unique<Chunk>());
+      chunks_.push_back(spareChunk());
       Chunk& chunk = *chunks_.back();
-      chunk.after = std::make_unique<RandomGenerator>(*nextStart_);
+      *chunk.after = *nextStart_;
       applyJump(*jump_, *nextStart_);  // the next chunk's share, under the lock: in order
       lock.unlock();
 
@@ -187,13 +226,19 @@ class ThreadedPass {
           chunk.attempts.push_back(static_cast<uint16_t>(batch[k].attempts));
           budget -= batch[k].attempts;
           segment.attempts += batch[k].attempts;
-          if (batch[k].reachedTarget)
+          if (!batch[k].reachedTarget) continue;
+          // A segment's first few values go straight into its list; only segments of many
+          // successful sets (short sets, of few values) touch the worker's tally pages.
+          if (++segment.successfulSets <= kListedSuccesses) {
+            if (p_.countCoke == 1) chunk.coke.push_back({batch[k].coke, 1});
+            if (p_.countEquipment == 1) chunk.pieces.push_back({batch[k].pieces, 1});
+          } else {
             countSuccessfulSet(tallies, p_, batch[k].coke, batch[k].pieces);
+          }
         }
         if (cancelled_.load(std::memory_order_relaxed)) return false;
       }
       segment.sets = chunk.attempts.size() - segment.firstSet;
-      segment.successfulSets = static_cast<int64_t>(tallies.successfulSets);
       tallies.successfulSets = 0.0;
       drainTally(tallies.coke, 0, chunk.coke);
       drainTally(tallies.equipment, 1, chunk.pieces);
@@ -216,8 +261,10 @@ class ThreadedPass {
   std::condition_variable workAvailable_;
   std::condition_variable chunkDone_;
   std::deque<std::unique_ptr<Chunk>> chunks_;  // from firstChunk_ on
+  std::vector<std::unique_ptr<Chunk>> spare_;
   uint64_t firstChunk_ = 0;
   uint64_t nextChunk_ = 0;
+  uint64_t chunkLimit_ = UINT64_MAX;
   std::atomic<bool> cancelled_ = false;
   std::vector<std::thread> workers_;
 };
@@ -279,9 +326,9 @@ void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassS
     if (bookkeeping.over()) return;
     if (guessed == run.position && k < chunk.attempts.size()) break;  // met
     if (guessed <= run.position) return;  // the true run has left this chunk's guesses behind
-    const TalliedSet set = runTalliedSet(*run.generator, scratch.tables, scratch.trace);
-    run.position += 2 * static_cast<uint64_t>(set.attempts);
-    bookkeeping.add(set);
+    // Runs that met stay together: a batch that passes the meeting point ends on a guessed
+    // set's start too. Nearly fixed-length sets (+0 to +3) may meet only far into the chunk.
+    replaySets(run, kSetsPerBatch, bookkeeping, scratch);
   }
   size_t s = 0;
 
@@ -324,15 +371,23 @@ namespace {
 // is mostly needed.
 constexpr double kFewestAttemptsForThreads = 1.5 * static_cast<double>(kStandardChunkWords / 2);
 
-// Whether the pass's expected attempts reach `threshold`. The exact figures take time in
-// proportion to the attempts a set may take, and the expectation with fewer of them is smaller:
-// sets capped low are tried first.
-bool expectedAttemptsReach(const SimulationParameters& p, double threshold) {
+// Shorter sets on average stay on one thread: their lengths vary too little for a chunk's
+// guessed sets to meet the true run soon (+0 to +3 takes three attempts nearly always), and the
+// merger then replays the chunk itself.
+constexpr double kFewestAttemptsPerSetForThreads = 32.0;
+
+// Whether the pass is long enough, of long enough sets, to gain from threads. The exact figures
+// take time in proportion to the attempts a set may take, and the expectation with fewer of them
+// is smaller: sets capped low are tried first.
+bool worthThreads(const SimulationParameters& p) {
   const double sets = std::floor(p.repetitions);
-  if (sets * p.attemptsPerSet < threshold) return false;
+  if (sets * p.attemptsPerSet < kFewestAttemptsForThreads ||
+      p.attemptsPerSet < kFewestAttemptsPerSetForThreads)
+    return false;
   for (int32_t cap = 256;; cap *= 4) {
     const int32_t attempts = std::min(cap, p.attemptsPerSet);
-    if (sets * exactFigures(p.initialLevel, p.targetLevel, attempts).expectedAttempts >= threshold)
+    const double perSet = exactFigures(p.initialLevel, p.targetLevel, attempts).expectedAttempts;
+    if (perSet >= kFewestAttemptsPerSetForThreads && sets * perSet >= kFewestAttemptsForThreads)
       return true;
     if (attempts == p.attemptsPerSet) return false;
   }
@@ -350,7 +405,7 @@ int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& env
   if (cores <= 1 ||
       environment.attemptsPerProgressCall() < static_cast<int64_t>(kStandardChunkWords / 2 / 64))
     return 1;
-  return expectedAttemptsReach(p, kFewestAttemptsForThreads) ? cores : 1;
+  return worthThreads(p) ? cores : 1;
 }
 
 void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, PassResults& results,
@@ -367,12 +422,21 @@ void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, P
   if (!bookkeeping.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
     prepareTrialLoopTables(scratch.tables, p);
-    ThreadedPass pass(*seeded, p, scratch.tables, threads, words > 0 ? words : kStandardChunkWords);
+    const uint64_t chunkWords = words > 0 ? words : kStandardChunkWords;
+    ThreadedPass pass(*seeded, p, scratch.tables, threads, chunkWords);
     pass.startWorkers(threads);
     TrueRun run{0, std::make_unique<RandomGenerator>(*seeded)};
     for (uint64_t i = 0; !bookkeeping.over(); ++i) {
       stitchChunk(pass.chunk(i), run, bookkeeping, scratch);
       pass.release(i);
+      // The chunks the rest of the pass should take, from the sets' length so far, with a
+      // little to spare (an environment's stop is not foreseen).
+      if (bookkeeping.setsDone() > 0) {
+        const double wordsPerSet = static_cast<double>(run.position) / bookkeeping.setsDone();
+        const double end = static_cast<double>(run.position) +
+                           1.01 * bookkeeping.setsLeft() * wordsPerSet + 2.0 * p.attemptsPerSet;
+        pass.expectChunks(static_cast<uint64_t>(end / static_cast<double>(chunkWords)) + 1);
+      }
     }
     pass.stopWorkers();
     // Where one thread would have left the generator: after the last set run.
