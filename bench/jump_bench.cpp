@@ -10,11 +10,21 @@ namespace {
 
 void BM_Jump_FindStepPolynomial(benchmark::State& state) {
   for (auto _ : state) {
-    internal::Gf2Modulus modulus = internal::findTransitionModulus();
-    benchmark::DoNotOptimize(modulus.degree);
+    internal::Gf2Polynomial polynomial = internal::findTransitionPolynomial();
+    benchmark::DoNotOptimize(polynomial.data());
   }
 }
 BENCHMARK(BM_Jump_FindStepPolynomial)->Unit(benchmark::kMillisecond);
+
+// What a process now pays before its first jump: the modulus's table, from the checked-in
+// polynomial.
+void BM_Jump_ModulusFromBuiltInPolynomial(benchmark::State& state) {
+  for (auto _ : state) {
+    internal::Gf2Modulus modulus = internal::makeModulus(internal::builtInTransitionPolynomial());
+    benchmark::DoNotOptimize(modulus.table.data());
+  }
+}
+BENCHMARK(BM_Jump_ModulusFromBuiltInPolynomial)->Unit(benchmark::kMillisecond);
 
 // Argument: log2 of the distance in refills (624 words each); 54 is close to 2^64 words.
 void BM_Jump_MakeJump(benchmark::State& state) {
@@ -34,7 +44,7 @@ BENCHMARK(BM_Jump_MakeJump)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Jump_ApplyJump(benchmark::State& state) {
-  const JumpPolynomial jump = makeJump(uint64_t{1} << 40);
+  const JumpPolynomial& jump = standardChunkJump();
   RandomGenerator g{};
   seedWithInteger(g, 1234);
   for (auto _ : state) {

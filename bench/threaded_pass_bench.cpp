@@ -41,6 +41,15 @@ void BM_Pass_C(benchmark::State& state) {
   pass(state, {0, 10, 1000, 1e7, 1, 1});
 }
 
+// +0 to +8 (15 attempts a set) and +0 to +3 (3 nearly always): the default keeps both on one
+// thread.
+void BM_Pass_Plus8(benchmark::State& state) {
+  pass(state, {0, 8, 1000, 2e7, 1, 1});
+}
+void BM_Pass_Plus3(benchmark::State& state) {
+  pass(state, {0, 3, 1000, 5e7, 1, 1});
+}
+
 BENCHMARK(BM_Pass_A_1e4)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pass_A_1e5)
     ->Arg(1)
@@ -49,7 +58,21 @@ BENCHMARK(BM_Pass_A_1e5)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_Pass_B)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Pass_C)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 8 and 16 threads on a machine of fewer cores: the workers share the cores, so what exceeds
+// the 2-thread time is the merger's and the chunks' own cost growing with the workers.
+BENCHMARK(BM_Pass_C)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pass_Plus8)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_Pass_Plus3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace enhance

@@ -1,9 +1,13 @@
 #include "random/sfmt_jump.h"
 
+#include <iterator>
+
 #include "random/internal/block_transition.h"
 
 namespace enhance {
 namespace {
+
+#include "random/internal/standard_chunk_jump.inc"
 
 // The last `words` (fewer than 624) of a jump, from a seeded record: at most one refill. As with
 // nextUint32, the refill waits for the word after the block's last, so index ends in 1..624.
@@ -39,6 +43,13 @@ JumpPolynomial makeJump(uint64_t words) {
   // Below 2^63: 2^64 words are 2^64 / 624 refills.
   const uint64_t steps = refillsIn(words) * kStateBlocks;
   return {words, internal::xPowerModulo(internal::transitionModulus(), steps)};
+}
+
+const JumpPolynomial& standardChunkJump() {
+  static const JumpPolynomial jump{kStandardChunkWords,
+                                   std::vector<uint64_t>(std::begin(kStandardChunkJumpWords),
+                                                         std::end(kStandardChunkJumpWords))};
+  return jump;
 }
 
 void applyJump(const JumpPolynomial& jump, RandomGenerator& g) {

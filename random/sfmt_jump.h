@@ -37,6 +37,11 @@ struct JumpPolynomial {
 // Any number of words; 1 to 15 ms, growing with the logarithm of the distance.
 JumpPolynomial makeJump(uint64_t words);
 
+// The chunk a threaded pass splits its stream into (2^25 words, 2^24 draws), and the jump over
+// it, checked in (standard_chunk_jump.inc): no process spends milliseconds preparing it.
+inline constexpr uint64_t kStandardChunkWords = uint64_t{1} << 25;
+const JumpPolynomial& standardChunkJump();
+
 // The same as jumpAhead(g, jump.words), in about 1.5 ms, for a jump from makeJump. Safe to call
 // from several threads at once on different seeded records (seeding a never-seeded one takes
 // from autoSeedCounter, a plain global).

@@ -1,12 +1,15 @@
 #include "random/internal/block_transition.h"
 
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "random/internal/refill.h"
 
 namespace enhance::internal {
 namespace {
+
+#include "random/internal/step_polynomial.inc"
 
 // A block as two 64-bit halves, low first; the state as 2 * 156 of them.
 constexpr int kHalves = 2 * kStateBlocks;
@@ -61,7 +64,9 @@ void applyToState(const Gf2Polynomial& q, uint32_t* state) {
   // top, with the 256 sums of T^0 s .. T^7 s made beforehand. Eight steps and one addition of a
   // state per window instead of about four additions: the additions are the cost.
   constexpr int kWindow = 8;
-  std::vector<uint64_t> sums((size_t{1} << kWindow) * kHalves, 0);
+  // 640 KiB, kept for the thread's next jump: fresh pages for every jump cost more than it.
+  thread_local std::vector<uint64_t> sums;
+  sums.assign((size_t{1} << kWindow) * kHalves, 0);
   {
     uint64_t power[kHalves];  // T^j s, oldest block first
     uint64_t ring[kHalves];
@@ -102,17 +107,21 @@ void applyToState(const Gf2Polynomial& q, uint32_t* state) {
   }
 }
 
-Gf2Modulus findTransitionModulus() {
+Gf2Polynomial findTransitionPolynomial() {
   // Bit 0 of the blocks of one seeded state already has a minimal polynomial of the state's full
   // 19968 bits of degree (the tests check it). It divides T's minimal polynomial, which divides T's
   // characteristic polynomial of that same degree, so all three are equal.
   RandomGenerator g{};
   seedWithInteger(g, 5489);
-  return makeModulus(minimalPolynomial(lowBitSequence(g, 2 * kStateBits), 2 * kStateBits));
+  return minimalPolynomial(lowBitSequence(g, 2 * kStateBits), 2 * kStateBits);
+}
+
+Gf2Polynomial builtInTransitionPolynomial() {
+  return Gf2Polynomial(std::begin(kStepPolynomialWords), std::end(kStepPolynomialWords));
 }
 
 const Gf2Modulus& transitionModulus() {
-  static const Gf2Modulus modulus = findTransitionModulus();
+  static const Gf2Modulus modulus = makeModulus(builtInTransitionPolynomial());
   return modulus;
 }
 

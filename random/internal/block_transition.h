@@ -17,13 +17,18 @@ inline constexpr int kStateBits = 32 * kStateWords;
 // coefficient of q and one addition of a state per eight coefficients.
 void applyToState(const Gf2Polynomial& q, uint32_t* state);
 
-// The characteristic polynomial of T, found on first use (about 10 ms; safe from several threads)
-// as the minimal polynomial of one bit of the block sequence. It has the state's full 19968 bits
-// of degree, so T satisfies it on every state: also on the part of a state that lies off the
-// generator's long period, which a factor of degree 19937 alone would leave out of a jump.
+// Arithmetic modulo the characteristic polynomial of T, made on first use from the checked-in
+// polynomial (safe from several threads). It has the state's full 19968 bits of degree, so T
+// satisfies it on every state: also on the part of a state that lies off the generator's long
+// period, which a factor of degree 19937 alone would leave out of a jump.
 const Gf2Modulus& transitionModulus();
 
-// What transitionModulus caches, worked out afresh.
-Gf2Modulus findTransitionModulus();
+// The characteristic polynomial of T as checked in (step_polynomial.inc): a constant of the
+// generator, so no process spends the 10 ms of finding it.
+Gf2Polynomial builtInTransitionPolynomial();
+
+// The same worked out afresh, as the minimal polynomial of one bit of the block sequence
+// (Berlekamp-Massey, about 10 ms): what the checked-in one is made from and tested against.
+Gf2Polynomial findTransitionPolynomial();
 
 }  // namespace enhance::internal

@@ -2,10 +2,10 @@
 
 #include <sys/mman.h>
 
-#include <cmath>
 #include <new>
 #include <type_traits>
 
+#include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/rules/machine_rules.h"
 
@@ -34,32 +34,21 @@ void FreePassResults::operator()(PassResults* results) const {
 
 void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, PassResults& results,
                    PassScratch& scratch, PassEnvironment* environment) {
-  const int64_t attemptsPerCall = environment ? environment->attemptsPerProgressCall() : INT64_MAX;
-  if (environment) environment->passStarted(std::floor(parameters.repetitions));
+  PassBookkeeping bookkeeping(parameters, results, environment);
+  bookkeeping.start();
   prepareTrialLoopTables(scratch.tables, parameters);
-  int64_t attemptsSinceCall = 0;
   // Sets run in batches that end where a progress call is due, so that the environment sees the
   // same sets and can stop the pass after the same one as with one call a set.
   constexpr int32_t kSetsPerBatch = 256;
   TalliedSet outcomes[kSetsPerBatch];
-  double set = 1.0;
-  bool stopped = false;
-  while (set <= parameters.repetitions && !stopped) {
-    const double setsLeft = std::floor(parameters.repetitions - set) + 1.0;
+  while (!bookkeeping.over()) {
+    const double setsLeft = bookkeeping.setsLeft();
     const int32_t batch = setsLeft < kSetsPerBatch ? static_cast<int32_t>(setsLeft) : kSetsPerBatch;
     const int32_t ran = runTalliedSets(g, scratch.tables, scratch.trace, outcomes, batch,
-                                       attemptsPerCall - attemptsSinceCall);
-    for (int32_t k = 0; k < ran; ++k, set += 1.0) {
-      const TalliedSet& outcome = outcomes[k];
-      if (outcome.reachedTarget)
-        countSuccessfulSet(results, parameters, outcome.coke, outcome.pieces);
-      if ((attemptsSinceCall += outcome.attempts) >= attemptsPerCall) {
-        attemptsSinceCall = 0;
-        if (!environment->passProgress(set)) stopped = true;
-      }
-    }
+                                       bookkeeping.attemptsUntilProgressCall());
+    for (int32_t k = 0; k < ran; ++k) bookkeeping.add(outcomes[k]);
   }
-  if (environment) environment->passFinished();
+  bookkeeping.finish();
 }
 
 }  // namespace enhance

@@ -15,119 +15,96 @@
 
 #include "analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
+#include "simulator/engine/pass_bookkeeping.h"
+#include "simulator/engine/tally_entries.h"
 #include "simulator/engine/trial_loop.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
 // depends on where set k ended, and each set takes exactly two words per attempt. The stream is
-// cut into chunks of a fixed number of words; a worker jumps a copy of the generator to its
-// chunk's start and runs sets from there as if one began at the boundary. That guess is rarely
-// right, but a run of sets is a function of where it starts, so the guessed run and the true
-// one (which starts where the previous chunk's true run crossed the boundary) meet at a common
-// set end soon after, and agree from there on. The merger takes the chunks in stream order,
-// replays the true sets up to the meeting point, and takes the worker's sets after it: the sets
-// are tallied in exactly the order one thread would tally them.
+// cut into chunks; a worker jumps a copy of the generator to its chunk's start and runs sets from
+// there as if one began at the boundary. That guess is rarely right, but a run of sets is a
+// function of where it starts, so the guessed run and the true one (which starts where the
+// previous chunk's true run crossed the boundary) meet at a common set end soon after, and agree
+// from there on. The worker tallies its sets into counts a segment (some 2^17 attempts) at a
+// time. The merger takes the chunks in stream order, replays the true sets up to the meeting
+// point and on to the end of that segment, and adds the later segments' counts: the tallies
+// come out as if one thread had added the sets one by one.
 
 namespace enhance {
 namespace {
 
-// What one set did, as far as the pass's results go; eight bytes, as a chunk of short sets
-// holds millions.
-struct SetRecord {
-  int32_t coke;
-  int16_t attempts;
-  int16_t pieces;  // -1: the target was not reached
-  bool reachedTarget() const { return pieces >= 0; }
+// A run of a chunk's sets tallied together, from a set end on.
+struct Segment {
+  uint64_t start;  // words from the pass's first word
+  size_t firstSet;
+  size_t sets;
+  int64_t attempts;
+  int64_t successfulSets;
+  size_t cokeBegin, cokeEnd;  // its entries in the chunk's lists
+  size_t piecesBegin, piecesEnd;
+  std::unique_ptr<RandomGenerator> generator;  // at its start
+  uint64_t end() const { return start + 2 * static_cast<uint64_t>(attempts); }
 };
-static_assert(kMaxAttemptsPerSet <= INT16_MAX - 1,
-              "a set record holds attempts and pieces in 16 bits");
 
 struct Chunk {
-  uint64_t start;  // words from the pass's first word
-  std::vector<SetRecord> sets;
-  std::unique_ptr<RandomGenerator> end;  // the generator after the chunk's last set
+  uint64_t start;                  // words from the pass's first word; a guessed set starts here
+  uint64_t end;                    // the next chunk's start: the last set ends at or past it
+  std::vector<uint16_t> attempts;  // each set's, for the progress calls and the meeting
+  std::vector<Segment> segments;
+  std::vector<TallyEntry> coke;
+  std::vector<TallyEntry> pieces;
+  std::unique_ptr<RandomGenerator> after;  // the generator after the chunk's last set
   bool done = false;
 };
-
-SetRecord recordOf(const TalliedSet& set) {
-  SetRecord record{0, static_cast<int16_t>(set.attempts), -1};
-  if (set.reachedTarget) {
-    record.coke = set.coke;
-    record.pieces = static_cast<int16_t>(set.pieces);
-  }
-  return record;
-}
-
-SetRecord runRecordedSet(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace) {
-  return recordOf(runTalliedSet(g, loop, trace));
-}
+static_assert(kMaxAttemptsPerSet <= UINT16_MAX, "a chunk holds each set's attempts in 16 bits");
 
 // Sets a worker runs between two looks at the cancellation flag.
 constexpr int32_t kSetsPerBatch = 256;
 
-// The sets of the pass in stream order, one at a time, with runSimulation's bookkeeping.
-class Tallier {
- public:
-  Tallier(const SimulationParameters& p, PassResults& results, PassEnvironment* environment)
-      : p_(p),
-        results_(results),
-        environment_(environment),
-        attemptsPerCall_(environment ? environment->attemptsPerProgressCall() : INT64_MAX) {}
+// Attempts a segment holds at least: its replay when the true run meets inside it, and when the
+// pass ends inside it, is the merger's share of the work, against its counts' few entries and
+// its generator copy (2.5 KiB).
+constexpr int64_t kSegmentAttempts = int64_t{1} << 17;
 
-  // false once the pass is over: all its sets are in, or the environment stopped it.
-  bool add(const SetRecord& set) {
-    setNumber_ += 1.0;
-    if (set.reachedTarget()) countSuccessfulSet(results_, p_, set.coke, set.pieces);
-    if ((attemptsSinceCall_ += set.attempts) >= attemptsPerCall_) {
-      attemptsSinceCall_ = 0;
-      if (!environment_->passProgress(setNumber_)) stopped_ = true;
-    }
-    return !over();
-  }
-  bool over() const { return stopped_ || setNumber_ + 1.0 > p_.repetitions; }
+// Successful sets a segment lists one by one before it tallies the rest into counts.
+constexpr int64_t kListedSuccesses = 64;
 
- private:
-  const SimulationParameters& p_;
-  PassResults& results_;
-  PassEnvironment* environment_;
-  int64_t attemptsPerCall_;
-  int64_t attemptsSinceCall_ = 0;
-  double setNumber_ = 0.0;
-  bool stopped_ = false;
-};
-
-// Chunk length in words: long enough that a worker's share dwarfs the replay to the meeting
-// point (a few dozen sets), and a whole number of sets of the longest kind, so that sets that
-// always run all their attempts (targets out of reach) meet at once.
-uint64_t chunkWords(const SimulationParameters& p) {
-  const uint64_t wordsPerLongestSet = 2 * static_cast<uint64_t>(p.attemptsPerSet);
-  const uint64_t minimum = uint64_t{1} << 25;
-  const uint64_t setsPerChunk = std::max<uint64_t>(4096, minimum / wordsPerLongestSet);
-  return setsPerChunk * wordsPerLongestSet;
+// Where a chunk's sets start: the first whole number of the longest sets at or after its share
+// of the stream, so that sets that always run all their attempts (a target out of reach) meet
+// at once.
+uint64_t chunkStart(uint64_t chunk, uint64_t words, const SimulationParameters& p) {
+  const uint64_t longest = 2 * static_cast<uint64_t>(p.attemptsPerSet);
+  return (chunk * words + longest - 1) / longest * longest;
 }
 
-// The jump by one chunk, kept for the next pass: passes with the same parameters (the
-// dialogue's "same conditions") need the same one, and it takes a few milliseconds to make.
-std::shared_ptr<const JumpPolynomial> jumpByChunk(uint64_t words) {
+// The jump by a chunk of other than the standard length (tests split passes finely), kept for
+// the next pass with the same length.
+std::shared_ptr<const JumpPolynomial> jumpBy(uint64_t words) {
   static std::mutex mutex;
   static std::shared_ptr<const JumpPolynomial> last;
+  if (words == kStandardChunkWords)
+    return std::shared_ptr<const JumpPolynomial>(&standardChunkJump(),
+                                                 [](const JumpPolynomial*) {});
   std::lock_guard lock(mutex);
   if (!last || last->words != words) last = std::make_shared<const JumpPolynomial>(makeJump(words));
   return last;
 }
 
-// Where the merge's set-by-set work stops being small beside the sets' own (measured: +0 to +8,
-// 15 attempts a set, gained nothing on two threads; +0 to +10, 76 a set, gained 1.4x to 1.9x).
-constexpr double kFewestAttemptsPerSetForThreads = 32.0;
-
 class ThreadedPass {
  public:
-  ThreadedPass(const RandomGenerator& seeded, const TrialLoopTables& loop, int threads,
-               uint64_t words)
-      : loop_(loop),
+  ThreadedPass(const RandomGenerator& seeded, const SimulationParameters& p,
+               const TrialLoopTables& loop, int threads, uint64_t words)
+      : p_(p),
+        loop_(loop),
         chunkWords_(words),
-        jump_(jumpByChunk(chunkWords_)),
+        jump_(jumpBy(chunkWords_)),
         nextStart_(std::make_unique<RandomGenerator>(seeded)),
-        window_(2 * threads) {}
+        window_(2 * static_cast<uint64_t>(threads)) {}
+  ThreadedPass(const ThreadedPass&) = delete;
+  ThreadedPass& operator=(const ThreadedPass&) = delete;
+
+  // Whichever way the pass ends, no joinable worker outlives it.
+  ~ThreadedPass() { stopWorkers(); }
 
   void startWorkers(int threads) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
@@ -140,12 +117,28 @@ class ThreadedPass {
     }
     workAvailable_.notify_all();
     chunkDone_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
+  // Workers start no chunk from `chunks` on until the merger asks for one: chunks past the
+  // pass's end are wasted work on a core the pass could use.
+  void expectChunks(uint64_t chunks) {
+    {
+      std::lock_guard lock(mutex_);
+      chunkLimit_ = chunks;
+    }
+    workAvailable_.notify_all();
   }
 
   // Waits for chunk i (0, 1, ...) and hands it over.
   Chunk& chunk(uint64_t i) {
     std::unique_lock lock(mutex_);
+    if (chunkLimit_ <= i) {
+      chunkLimit_ = i + 1;
+      workAvailable_.notify_all();
+    }
     chunkDone_.wait(
         lock, [&] { return chunks_.size() > i - firstChunk_ && chunks_[i - firstChunk_]->done; });
     return *chunks_[i - firstChunk_];
@@ -156,6 +149,7 @@ class ThreadedPass {
     {
       std::lock_guard lock(mutex_);
       while (firstChunk_ <= i) {
+        spare_.push_back(std::move(chunks_.front()));
         chunks_.pop_front();
         ++firstChunk_;
       }
@@ -164,36 +158,48 @@ class ThreadedPass {
   }
 
  private:
+  // A chunk from the merger's released ones, emptied: its lists keep their room, so a pass
+  // allocates and faults in its chunks' memory once, not once a chunk. Under the lock.
+  std::unique_ptr<Chunk> spareChunk() {
+    if (spare_.empty()) {
+      auto chunk = std::make_unique<Chunk>();
+      chunk->after = std::make_unique<RandomGenerator>();
+      return chunk;
+    }
+    std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    chunk->attempts.clear();
+    chunk->segments.clear();
+    chunk->coke.clear();
+    chunk->pieces.clear();
+    if (!chunk->after) chunk->after = std::make_unique<RandomGenerator>();
+    chunk->done = false;
+    return chunk;
+  }
+
   void work() {
     auto trace = std::make_unique<LevelTrace>();
+    // The worker's own tallies, emptied into each segment's entries.
+    const PassResultsHolder tallies = newPassResults();
+    resetPassResults(*tallies);
     for (;;) {
       std::unique_lock lock(mutex_);
-      workAvailable_.wait(lock, [&] { return cancelled_ || nextChunk_ < firstChunk_ + window_; });
+      workAvailable_.wait(lock, [&] {
+        return cancelled_ || (nextChunk_ < firstChunk_ + window_ && nextChunk_ < chunkLimit_);
+      });
       if (cancelled_) return;
       const uint64_t i = nextChunk_++;
-      chunks_.push_back(std::make_unique<Chunk>());
+      chunks_.push_back(spareChunk());
       Chunk& chunk = *chunks_.back();
-      chunk.start = i * chunkWords_;
-      chunk.end = std::make_unique<RandomGenerator>(*nextStart_);
-      applyJump(*jump_, *nextStart_);  // the next chunk's start, under the lock: in order
+      *chunk.after = *nextStart_;
+      applyJump(*jump_, *nextStart_);  // the next chunk's share, under the lock: in order
       lock.unlock();
 
-      // Sets from the boundary until one ends at or past the next boundary. Chunk 0 starts
-      // with the true first set; later ones guess.
-      RandomGenerator& g = *chunk.end;
-      uint64_t position = chunk.start;
-      const uint64_t end = chunk.start + chunkWords_;
-      TalliedSet batch[kSetsPerBatch];
-      while (position < end) {
-        // Each batch stops after the set that reaches the boundary.
-        const int32_t ran = runTalliedSets(g, loop_, *trace, batch, kSetsPerBatch,
-                                           static_cast<int64_t>((end - position + 1) / 2));
-        for (int32_t k = 0; k < ran; ++k) {
-          chunk.sets.push_back(recordOf(batch[k]));
-          position += 2 * static_cast<uint64_t>(batch[k].attempts);
-        }
-        if (cancelled_.load(std::memory_order_relaxed)) return;
-      }
+      chunk.start = chunkStart(i, chunkWords_, p_);
+      chunk.end = chunkStart(i + 1, chunkWords_, p_);
+      RandomGenerator& g = *chunk.after;
+      jumpAhead(g, chunk.start - i * chunkWords_);  // under one longest set: plain refills
+      if (!runChunk(chunk, g, *trace, *tallies)) return;
       lock.lock();
       chunk.done = true;
       lock.unlock();
@@ -201,21 +207,191 @@ class ThreadedPass {
     }
   }
 
+  // Sets from the chunk's start until one ends at or past its end, segment by segment. Chunk 0
+  // starts with the true first set; later ones guess. false when cancelled.
+  bool runChunk(Chunk& chunk, RandomGenerator& g, LevelTrace& trace, PassResults& tallies) {
+    uint64_t position = chunk.start;
+    TalliedSet batch[kSetsPerBatch];
+    while (position < chunk.end) {
+      Segment segment{position, chunk.attempts.size(),
+                      0,        0,
+                      0,        chunk.coke.size(),
+                      0,        chunk.pieces.size(),
+                      0,        std::make_unique<RandomGenerator>(g)};
+      const int64_t toEnd = static_cast<int64_t>((chunk.end - position + 1) / 2);
+      // Each batch stops after the set that reaches the budget.
+      for (int64_t budget = std::min(kSegmentAttempts, toEnd); budget > 0;) {
+        const int32_t ran = runTalliedSets(g, loop_, trace, batch, kSetsPerBatch, budget);
+        for (int32_t k = 0; k < ran; ++k) {
+          chunk.attempts.push_back(static_cast<uint16_t>(batch[k].attempts));
+          budget -= batch[k].attempts;
+          segment.attempts += batch[k].attempts;
+          if (!batch[k].reachedTarget) continue;
+          // A segment's first few values go straight into its list; only segments of many
+          // successful sets (short sets, of few values) touch the worker's tally pages.
+          if (++segment.successfulSets <= kListedSuccesses) {
+            if (p_.countCoke == 1) chunk.coke.push_back({batch[k].coke, 1});
+            if (p_.countEquipment == 1) chunk.pieces.push_back({batch[k].pieces, 1});
+          } else {
+            countSuccessfulSet(tallies, p_, batch[k].coke, batch[k].pieces);
+          }
+        }
+        if (cancelled_.load(std::memory_order_relaxed)) return false;
+      }
+      segment.sets = chunk.attempts.size() - segment.firstSet;
+      tallies.successfulSets = 0.0;
+      drainTally(tallies.coke, 0, chunk.coke);
+      drainTally(tallies.equipment, 1, chunk.pieces);
+      segment.cokeEnd = chunk.coke.size();
+      segment.piecesEnd = chunk.pieces.size();
+      position = segment.end();
+      chunk.segments.push_back(std::move(segment));
+    }
+    return true;
+  }
+
+  const SimulationParameters& p_;
   const TrialLoopTables& loop_;
   const uint64_t chunkWords_;
   const std::shared_ptr<const JumpPolynomial> jump_;
-  std::unique_ptr<RandomGenerator> nextStart_;  // where the next chunk to hand out starts
+  std::unique_ptr<RandomGenerator> nextStart_;  // the share of the next chunk to hand out
   const uint64_t window_;                       // chunks ahead of the merger at most
 
   std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::condition_variable chunkDone_;
   std::deque<std::unique_ptr<Chunk>> chunks_;  // from firstChunk_ on
+  std::vector<std::unique_ptr<Chunk>> spare_;
   uint64_t firstChunk_ = 0;
   uint64_t nextChunk_ = 0;
+  uint64_t chunkLimit_ = UINT64_MAX;
   std::atomic<bool> cancelled_ = false;
   std::vector<std::thread> workers_;
 };
+
+// The true run as far as the merger has taken it: its next set starts `position` words into the
+// pass, on `generator`.
+struct TrueRun {
+  uint64_t position;
+  std::unique_ptr<RandomGenerator> generator;
+};
+
+// Runs up to `sets` true sets through the bookkeeping, in batches that stop where a progress
+// call is due.
+void replaySets(TrueRun& run, size_t sets, PassBookkeeping& bookkeeping, PassScratch& scratch) {
+  TalliedSet batch[kSetsPerBatch];
+  while (sets > 0 && !bookkeeping.over()) {
+    const double most = std::min(
+        {static_cast<double>(sets), bookkeeping.setsLeft(), static_cast<double>(kSetsPerBatch)});
+    const int32_t size = static_cast<int32_t>(most);
+    const int32_t ran = runTalliedSets(*run.generator, scratch.tables, scratch.trace, batch, size,
+                                       bookkeeping.attemptsUntilProgressCall());
+    for (int32_t k = 0; k < ran; ++k) {
+      bookkeeping.add(batch[k]);
+      run.position += 2 * static_cast<uint64_t>(batch[k].attempts);
+    }
+    sets -= static_cast<size_t>(ran);
+  }
+}
+
+// The first `sets` sets of a segment the pass ends inside, already counted: only their tallies.
+void tallyFirstSets(TrueRun& run, Segment& segment, size_t sets, PassBookkeeping& bookkeeping,
+                    PassScratch& scratch) {
+  run.generator = std::move(segment.generator);
+  run.position = segment.start;
+  TalliedSet batch[kSetsPerBatch];
+  while (sets > 0) {
+    const int32_t size = sets < kSetsPerBatch ? static_cast<int32_t>(sets) : kSetsPerBatch;
+    const int32_t ran =
+        runTalliedSets(*run.generator, scratch.tables, scratch.trace, batch, size, INT64_MAX);
+    for (int32_t k = 0; k < ran; ++k) {
+      bookkeeping.tallyOnly(batch[k]);
+      run.position += 2 * static_cast<uint64_t>(batch[k].attempts);
+    }
+    sets -= static_cast<size_t>(ran);
+  }
+}
+
+// Joins a chunk's guessed sets to the true run, counting the sets through the bookkeeping until
+// the chunk's or the pass's end: replays true sets from where the run crossed into the chunk
+// until one ends where a guessed set starts, and on to the end of that set's segment, whose
+// counts hold guessed sets before it; then adds the later segments' counts. A run that overtakes
+// all of the chunk's guesses without meeting one goes on into the next chunk.
+void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassScratch& scratch) {
+  size_t k = 0;
+  uint64_t guessed = chunk.start;  // where the guessed set k starts
+  for (;;) {
+    while (k < chunk.attempts.size() && guessed < run.position)
+      guessed += 2 * static_cast<uint64_t>(chunk.attempts[k++]);
+    if (bookkeeping.over()) return;
+    if (guessed == run.position && k < chunk.attempts.size()) break;  // met
+    if (guessed <= run.position) return;  // the true run has left this chunk's guesses behind
+    // Runs that met stay together: a batch that passes the meeting point ends on a guessed
+    // set's start too. Nearly fixed-length sets (+0 to +3) may meet only far into the chunk.
+    replaySets(run, kSetsPerBatch, bookkeeping, scratch);
+  }
+  size_t s = 0;
+
+  while (s + 1 < chunk.segments.size() && chunk.segments[s + 1].firstSet <= k) ++s;
+  if (chunk.segments[s].firstSet < k) {
+    replaySets(run, chunk.segments[s].firstSet + chunk.segments[s].sets - k, bookkeeping, scratch);
+    if (bookkeeping.over()) return;
+    ++s;
+  }
+  for (; s < chunk.segments.size(); ++s) {
+    Segment& segment = chunk.segments[s];
+    const int64_t sets = static_cast<int64_t>(segment.sets);
+    const int64_t taken =
+        bookkeeping.takeSets(&chunk.attempts[segment.firstSet], sets, segment.attempts);
+    if (taken < sets) {
+      tallyFirstSets(run, segment, static_cast<size_t>(taken), bookkeeping, scratch);
+      return;
+    }
+    bookkeeping.addTallies(segment.successfulSets, chunk.coke.data() + segment.cokeBegin,
+                           segment.cokeEnd - segment.cokeBegin,
+                           chunk.pieces.data() + segment.piecesBegin,
+                           segment.piecesEnd - segment.piecesBegin);
+    run.position = segment.end();
+    if (bookkeeping.over()) {
+      // Ended with the segment's last set: the generator there is the next one's start.
+      run.generator = s + 1 < chunk.segments.size() ? std::move(chunk.segments[s + 1].generator)
+                                                    : std::move(chunk.after);
+      return;
+    }
+  }
+  run.generator = std::move(chunk.after);
+}
+
+}  // namespace
+
+namespace {
+
+// Expected attempts of a whole pass from which its threads gain (measured on two cores: see
+// docs/performance.md): about one and a half standard chunks, so that a second worker's chunk
+// is mostly needed.
+constexpr double kFewestAttemptsForThreads = 1.5 * static_cast<double>(kStandardChunkWords / 2);
+
+// Shorter sets on average stay on one thread: their lengths vary too little for a chunk's
+// guessed sets to meet the true run soon (+0 to +3 takes three attempts nearly always), and the
+// merger then replays the chunk itself.
+constexpr double kFewestAttemptsPerSetForThreads = 32.0;
+
+// Whether the pass is long enough, of long enough sets, to gain from threads. The exact figures
+// take time in proportion to the attempts a set may take, and the expectation with fewer of them
+// is smaller: sets capped low are tried first.
+bool worthThreads(const SimulationParameters& p) {
+  const double sets = std::floor(p.repetitions);
+  if (sets * p.attemptsPerSet < kFewestAttemptsForThreads ||
+      p.attemptsPerSet < kFewestAttemptsPerSetForThreads)
+    return false;
+  for (int32_t cap = 256;; cap *= 4) {
+    const int32_t attempts = std::min(cap, p.attemptsPerSet);
+    const double perSet = exactFigures(p.initialLevel, p.targetLevel, attempts).expectedAttempts;
+    if (perSet >= kFewestAttemptsPerSetForThreads && sets * perSet >= kFewestAttemptsForThreads)
+      return true;
+    if (attempts == p.attemptsPerSet) return false;
+  }
+}
 
 }  // namespace
 
@@ -224,20 +400,12 @@ int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& env
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                         ? CPU_COUNT(&cpus)
                         : static_cast<int>(std::thread::hardware_concurrency());
-  const uint64_t chunkAttempts = chunkWords(p) / 2;
+  // Progress calls come as chunks are merged: an environment that asks tens of times a chunk
+  // (tests and the fuzzer, to stop a pass after a few sets) would wait for them.
   if (cores <= 1 ||
-      std::floor(p.repetitions) * p.attemptsPerSet < 4.0 * static_cast<double>(chunkAttempts) ||
-      environment.attemptsPerProgressCall() < static_cast<int64_t>(chunkAttempts / 64))
+      environment.attemptsPerProgressCall() < static_cast<int64_t>(kStandardChunkWords / 2 / 64))
     return 1;
-  // The merge tallies every set on one thread, at about the cost of a short set's attempts:
-  // below a few dozen attempts a set on average, threads only add to it. Below a few chunks'
-  // worth of attempts, one thread is as fast.
-  const double attemptsPerSet =
-      exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet).expectedAttempts;
-  if (attemptsPerSet < kFewestAttemptsPerSetForThreads ||
-      std::floor(p.repetitions) * attemptsPerSet < 4.0 * static_cast<double>(chunkAttempts))
-    return 1;
-  return cores;
+  return worthThreads(p) ? cores : 1;
 }
 
 void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, PassResults& results,
@@ -249,48 +417,32 @@ void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, P
     runSimulation(g, p, results, scratch, environment);
     return;
   }
-  if (environment) environment->passStarted(std::floor(p.repetitions));
-  Tallier tallier(p, results, environment);
-  if (!tallier.over()) {
+  PassBookkeeping bookkeeping(p, results, environment);
+  bookkeeping.start();
+  if (!bookkeeping.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
     prepareTrialLoopTables(scratch.tables, p);
-    ThreadedPass pass(*seeded, scratch.tables, threads, words > 0 ? words : chunkWords(p));
+    const uint64_t chunkWords = words > 0 ? words : kStandardChunkWords;
+    ThreadedPass pass(*seeded, p, scratch.tables, threads, chunkWords);
     pass.startWorkers(threads);
-
-    // The true run: where its next set starts, and the generator there.
-    uint64_t position = 0;
-    auto truth = std::make_unique<RandomGenerator>(*seeded);
-    for (uint64_t i = 0; !tallier.over(); ++i) {
-      Chunk& chunk = pass.chunk(i);
-      // Replay the true sets until one ends where a guessed set starts, or past the chunk.
-      size_t k = 0;
-      uint64_t guessed = chunk.start;  // where the guessed set k starts
-      for (;;) {
-        while (k < chunk.sets.size() && guessed < position)
-          guessed += 2 * static_cast<uint64_t>(chunk.sets[k++].attempts);
-        if (tallier.over()) break;
-        if (guessed == position && k < chunk.sets.size()) break;  // met
-        if (guessed <= position) break;  // the true run has left this chunk's guesses behind
-        const SetRecord set = runRecordedSet(*truth, scratch.tables, scratch.trace);
-        position += 2 * static_cast<uint64_t>(set.attempts);
-        tallier.add(set);
-      }
-      // From the meeting point on, the worker's sets are the true ones.
-      if (guessed == position && k < chunk.sets.size()) {
-        for (; k < chunk.sets.size() && !tallier.over(); ++k) {
-          tallier.add(chunk.sets[k]);
-          position += 2 * static_cast<uint64_t>(chunk.sets[k].attempts);
-        }
-        if (k == chunk.sets.size()) truth = std::move(chunk.end);
-      }
+    TrueRun run{0, std::make_unique<RandomGenerator>(*seeded)};
+    for (uint64_t i = 0; !bookkeeping.over(); ++i) {
+      stitchChunk(pass.chunk(i), run, bookkeeping, scratch);
       pass.release(i);
+      // The chunks the rest of the pass should take, from the sets' length so far, with a
+      // little to spare (an environment's stop is not foreseen).
+      if (bookkeeping.setsDone() > 0) {
+        const double wordsPerSet = static_cast<double>(run.position) / bookkeeping.setsDone();
+        const double end = static_cast<double>(run.position) +
+                           1.01 * bookkeeping.setsLeft() * wordsPerSet + 2.0 * p.attemptsPerSet;
+        pass.expectChunks(static_cast<uint64_t>(end / static_cast<double>(chunkWords)) + 1);
+      }
     }
     pass.stopWorkers();
     // Where one thread would have left the generator: after the last set run.
-    g = *seeded;
-    jumpAhead(g, position);
+    g = *run.generator;
   }
-  if (environment) environment->passFinished();
+  bookkeeping.finish();
 }
 
 }  // namespace enhance

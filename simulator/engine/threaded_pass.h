@@ -16,16 +16,15 @@ namespace enhance {
 inline constexpr int kMaxThreads = 256;
 
 // The threads a pass should use when the player did not say: the cores this process may run
-// on, for a pass long enough to gain from them; 1 for short passes, for sets of a few dozen
-// attempts or fewer on average (the merge of such sets is as slow as running them), and for an
-// environment that watches the sets closely (tens of progress calls a chunk, as tests and the
-// fuzzer do to stop a pass after a few sets): the calls come as chunks are merged, so threads
-// would delay them.
+// on, for a pass whose expected attempts (from the exact figures) are enough to gain from them;
+// 1 for shorter passes and for an environment that watches the sets closely (tens of progress
+// calls a chunk, as tests and the fuzzer do to stop a pass after a few sets): the calls come as
+// chunks are merged, so threads would delay them.
 int defaultPassThreads(const SimulationParameters& parameters, const PassEnvironment& environment);
 
 // Runs the pass as runSimulation does, with `threads` worker threads (1 or fewer: on this
-// thread alone), each taking chunks of `chunkWords` words of the stream (0: a length chosen
-// from the parameters). Leaves g where runSimulation would.
+// thread alone), each taking chunks of `chunkWords` words of the stream (0: the standard
+// chunk, whose jump is built in). Leaves g where runSimulation would.
 void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& parameters,
                             PassResults& results, PassScratch& scratch,
                             PassEnvironment* environment, int threads, uint64_t chunkWords = 0);

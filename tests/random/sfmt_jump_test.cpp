@@ -166,10 +166,26 @@ TEST(SfmtJump, JumpsAddUp) {
   EXPECT_TRUE(sameRecord(*twice, *once));
 }
 
-TEST(SfmtJump, StepPolynomialHasTheFullDegreeOfTheState) {
+TEST(SfmtJump, CheckedInConstantsAreWhatBerlekampMasseyFinds) {
   // Only a polynomial of the state's full degree is certain to hold on every state, whatever
   // part of it lies off the long period.
-  EXPECT_EQ(internal::transitionModulus().degree, 32 * kStateWords);
+  const internal::Gf2Polynomial found = internal::findTransitionPolynomial();
+  EXPECT_EQ(internal::degreeOf(found), 32 * kStateWords);
+  EXPECT_EQ(internal::builtInTransitionPolynomial(), found);
+  const JumpPolynomial& chunk = standardChunkJump();
+  EXPECT_EQ(chunk.words, kStandardChunkWords);
+  EXPECT_EQ(chunk.coefficients,
+            internal::xPowerModulo(internal::makeModulus(found),
+                                   kStandardChunkWords / kStateWords * kStateBlocks));
+}
+
+TEST(SfmtJump, StandardChunkJumpMatchesPlainStepping) {
+  auto start = zeroedGenerator();
+  seedWithInteger(*start, 31);
+  for (int i = 0; i < 100; ++i) nextUint32(*start);
+  const auto expected = stepped(*start, kStandardChunkWords);
+  applyJump(standardChunkJump(), *start);
+  EXPECT_TRUE(sameRecord(*start, *expected));
 }
 
 }  // namespace

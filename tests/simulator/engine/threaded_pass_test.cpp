@@ -74,6 +74,10 @@ TEST(ThreadedPass, EveryThreadCountGivesTheOneThreadResults) {
       {"ends inside the first chunk", {0, 12, 1000, 500, 1, 1}, 1 << 22, 100, 0},
       {"one set", {3, 7, 30, 1.9, 1, 1}, 0, 1, 0},
       {"stopped by the environment", {0, 12, 1000, 1e12, 1, 1}, 1 << 17, 3000, 4321},
+      // Chunks of many segments, whose counts are added unless the pass ends inside one.
+      {"many segments a chunk, stopped", {0, 10, 1000, 1e12, 1, 1}, 1 << 22, 5000, 60001},
+      {"many segments a chunk, ends inside one", {0, 12, 1000, 20000.5, 1, 1}, 1 << 22, 1 << 16, 0},
+      {"many segments, no progress calls", {0, 8, 1000, 400000, 1, 1}, 1 << 22, INT64_MAX, 0},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,6 +95,32 @@ TEST(ThreadedPass, EveryThreadCountGivesTheOneThreadResults) {
       auto next = std::make_unique<RandomGenerator>(*one.g);
       for (int i = 0; i < 700; ++i) ASSERT_EQ(nextUint32(*many.g), nextUint32(*next));
     }
+  }
+}
+
+// An environment that throws from a progress call ends the pass with its exception, its workers
+// stopped and joined, on any number of threads.
+TEST(ThreadedPass, AnExceptionFromTheEnvironmentLeavesNoThreadRunning) {
+  struct Thrown {};
+  class ThrowingEnvironment : public PassEnvironment {
+   public:
+    uint32_t seedForPass() override { return 0; }
+    int64_t attemptsPerProgressCall() const override { return 1000; }
+    bool passProgress(double setsDone) override {
+      if (setsDone > 5000) throw Thrown{};
+      return true;
+    }
+  };
+  const SimulationParameters p{0, 12, 1000, 1e7, 1, 1};
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    Pass pass;
+    resetPassResults(*pass.results);
+    seedWithInteger(*pass.g, 7);
+    ThrowingEnvironment environment;
+    EXPECT_THROW(runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment,
+                                        threads, 1 << 16),
+                 Thrown);
   }
 }
 
