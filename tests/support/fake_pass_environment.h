@@ -32,6 +32,8 @@ struct FakeEnvironmentSettings {
   double stopAfterSets = 0;
   std::function<void()> whenSeeded =
       nullptr;  // called as each seed is asked for (before it is handed)
+  // Called at each progress call with the sets done, before it is answered (a test may throw).
+  std::function<void(double)> whenProgress = nullptr;
 };
 
 class FakePassEnvironment final : public PassEnvironment {
@@ -48,6 +50,7 @@ class FakePassEnvironment final : public PassEnvironment {
   void passStarted(double setsToRun) override { calls.push_back({PassCall::kStarted, setsToRun}); }
   bool passProgress(double setsDone) override {
     calls.push_back({PassCall::kProgress, setsDone});
+    if (settings_.whenProgress) settings_.whenProgress(setsDone);
     return settings_.stopAfterSets == 0 || setsDone < settings_.stopAfterSets;
   }
   void passFinished() override { calls.push_back({PassCall::kFinished, 0}); }

@@ -102,22 +102,16 @@ TEST(ThreadedPass, EveryThreadCountGivesTheOneThreadResults) {
 // stopped and joined, on any number of threads.
 TEST(ThreadedPass, AnExceptionFromTheEnvironmentLeavesNoThreadRunning) {
   struct Thrown {};
-  class ThrowingEnvironment : public PassEnvironment {
-   public:
-    uint32_t seedForPass() override { return 0; }
-    int64_t attemptsPerProgressCall() const override { return 1000; }
-    bool passProgress(double setsDone) override {
-      if (setsDone > 5000) throw Thrown{};
-      return true;
-    }
-  };
   const SimulationParameters p{0, 12, 1000, 1e7, 1, 1};
   for (int threads : {1, 2, 8}) {
     SCOPED_TRACE(::testing::Message() << threads << " threads");
     Pass pass;
     resetPassResults(*pass.results);
     seedWithInteger(*pass.g, 7);
-    ThrowingEnvironment environment;
+    testing::FakePassEnvironment environment({.attemptsPerProgressCall = 1000,
+                                              .whenProgress = [](double setsDone) {
+                                                if (setsDone > 5000) throw Thrown{};
+                                              }});
     EXPECT_THROW(runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment,
                                         threads, 1 << 16),
                  Thrown);
