@@ -40,8 +40,7 @@ void BM_ReportOfAPass(benchmark::State& state) {
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   runSimulation(*g, p, *results, *scratch);
-  const ExactReport exact = {exactFigures(0, 16, 10000), attemptsForChances(0, 16),
-                             cokeBudgetsForChances(0, 16)};
+  const ExactReport exact = exactReport(p, {true, 3000000}, {true, 20});
   const SimulationReport simulation{20261213, *results};
   FILE* out = std::fopen("/dev/null", "w");
   for (auto _ : state) {

@@ -56,9 +56,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   if (r.action == CommandLineAction::kDialogue)
     return runDialogue({io.in, out, err, io.environment, r.threads});
   const SimulationParameters& p = r.parameters;
-  const ExactReport exact = {exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet),
-                             attemptsForChances(p.initialLevel, p.targetLevel),
-                             cokeBudgetsForChances(p.initialLevel, p.targetLevel)};
+  const ExactReport exact = exactReport(p, r.coke, r.equipment);
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, r.format, p, exact, nullptr);
     if (const int status = finishOutput(out, err)) return status;

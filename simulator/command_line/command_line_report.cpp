@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "analysis/chance_curve.h"
+#include "analysis/coke_chance.h"
+#include "analysis/equipment_chance.h"
 #include "simulator/report/chance_chart.h"
+#include "simulator/report/keep_trying_chart.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/result_heading.h"
 #include "simulator/report/tally_percentiles.h"
@@ -72,6 +75,18 @@ Fields collectFields(const SimulationParameters& p, const ExactReport& exact,
   f.add("exact.equipment_sd", number(e.equipmentSd));
   addQuantiles(f, "exact.attempts_for", exact.attemptsFor);
   addQuantiles(f, "exact.coke_budget_for", exact.cokeBudgetFor);
+  const UntilReached& u = exact.untilReached;
+  f.add("exact.until_reached.attempts_mean", number(u.attemptsMean));
+  f.add("exact.until_reached.attempts_sd", number(u.attemptsSd));
+  f.add("exact.until_reached.coke_mean", number(u.cokeMean));
+  f.add("exact.until_reached.coke_sd", number(u.cokeSd));
+  f.add("exact.until_reached.equipment_mean", number(u.equipmentMean));
+  f.add("exact.until_reached.equipment_sd", number(u.equipmentSd));
+  addQuantiles(f, "exact.until_reached.equipment_for", u.equipmentFor);
+  if (exact.coke.given)
+    f.add("exact.until_reached.chance_within_coke", number(exact.chanceWithinCoke));
+  if (exact.equipment.given)
+    f.add("exact.until_reached.chance_within_equipment", number(exact.chanceWithinEquipment));
   if (!simulation) return f;
   const PassResults& r = simulation->results;
   const double setsRun = std::floor(p.repetitions);
@@ -183,6 +198,32 @@ void writeSimulationText(TextOutput& t, const SimulationParameters& p, const Exa
     sayTally(t, r.equipment, r.successfulSets, exact.figures.equipmentMean, kEquipment);
 }
 
+// A player who keeps trying: what it costs in all, and the chance within the budgets named.
+void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
+  const UntilReached& u = exact.untilReached;
+  t.print(TextId::untilReachedHeading);
+  t.print(TextId::untilReachedAttempts, u.attemptsMean, u.attemptsSd);
+  t.print(TextId::untilReachedCoke, u.cokeMean, u.cokeSd);
+  t.print(TextId::untilReachedEquipment, u.equipmentMean, u.equipmentSd);
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    const int64_t pieces = u.equipmentFor.at[i];
+    if (pieces == kBeyondLimit)
+      t.print(TextId::untilReachedEquipmentBeyond, kChancePercents[i]);
+    else
+      t.print(TextId::untilReachedEquipmentFor, kChancePercents[i], static_cast<long long>(pieces));
+  }
+  if (exact.coke.given) {
+    const long long budget = exact.coke.amount;
+    t.print(TextId::withinCokeChance, budget, exact.chanceWithinCoke * 100.0);
+    t.print(TextId::withinCokeLuck, budget, (1.0 - exact.chanceWithinCoke) * 100.0);
+  }
+  if (exact.equipment.given) {
+    const long long budget = exact.equipment.amount;
+    t.print(TextId::withinEquipmentChance, budget, exact.chanceWithinEquipment * 100.0);
+    t.print(TextId::withinEquipmentLuck, budget, (1.0 - exact.chanceWithinEquipment) * 100.0);
+  }
+}
+
 void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
                     bool describeSet) {
   const ExactFigures& e = exact.figures;
@@ -212,9 +253,28 @@ void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactRep
     else
       t.print(TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
   }
+  writeUntilReachedText(t, exact);
 }
 
 }  // namespace
+
+ExactReport exactReport(const SimulationParameters& p, const Budget& coke,
+                        const Budget& equipment) {
+  const int32_t start = p.initialLevel;
+  const int32_t target = p.targetLevel;
+  ExactReport exact{exactFigures(start, target, p.attemptsPerSet),
+                    attemptsForChances(start, target),
+                    cokeBudgetsForChances(start, target),
+                    untilReached(start, target),
+                    coke,
+                    equipment,
+                    0.0,
+                    0.0};
+  if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(start, target, coke.amount);
+  if (equipment.given)
+    exact.chanceWithinEquipment = chanceWithinEquipment(start, target, equipment.amount);
+  return exact;
+}
 
 void writeReport(TextOutput& out, OutputFormat format, const SimulationParameters& parameters,
                  const ExactReport& exact, const SimulationReport* simulation) {
@@ -266,6 +326,28 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   const int64_t last = exact.attemptsFor.at[kChanceCount - 1];
   f.curveEnd = last == kBeyondLimit ? kAttemptsLimit : std::max<int64_t>(10, last + last / 4);
   f.chanceCurve = chancesWithin(p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
+
+  const UntilReached& u = exact.untilReached;
+  f.keepTrying = true;
+  f.keepAttemptsMean = u.attemptsMean;
+  f.keepAttemptsSd = u.attemptsSd;
+  f.keepCokeMean = u.cokeMean;
+  f.keepCokeSd = u.cokeSd;
+  f.keepEquipmentMean = u.equipmentMean;
+  f.keepEquipmentSd = u.equipmentSd;
+  for (int32_t i = 0; i < kChanceCount; ++i) f.equipmentFor[i] = u.equipmentFor.at[i];
+  f.budgetCokeGiven = exact.coke.given;
+  f.budgetCoke = exact.coke.amount;
+  f.chanceWithinBudgetCoke = exact.chanceWithinCoke;
+  f.budgetEquipmentGiven = exact.equipment.given;
+  f.budgetEquipment = exact.equipment.amount;
+  f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
+  const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
+  f.cokeBudgetCurve.resize(budgets.size());
+  chancesWithinCoke(p.initialLevel, p.targetLevel, budgets.data(), f.cokeBudgetCurve.data(),
+                    static_cast<int32_t>(budgets.size()));
+  for (const int64_t pieces : keepTryingPieceCounts(f))
+    f.pieceCurve.push_back(chanceWithinEquipment(p.initialLevel, p.targetLevel, pieces));
   return f;
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/exact_figures.h"
 #include "analysis/first_passage.h"
+#include "analysis/until_reached.h"
 #include "simulator/engine/engine.h"
 #include "simulator/report/report_figures.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -14,11 +15,28 @@ namespace enhance {
 
 enum class OutputFormat { kText, kJson, kCsv };
 
+// A budget the player names (coke, or pieces of equipment), for a player who keeps trying.
+struct Budget {
+  bool given;
+  int64_t amount;
+};
+
+// The largest budgets a player may name.
+inline constexpr int64_t kMaxCokeBudget = INT64_C(1000000000000);    // 10^12
+inline constexpr int64_t kMaxEquipmentBudget = INT64_C(1000000000);  // 10^9
+
 struct ExactReport {
   ExactFigures figures;
   ChanceQuantiles attemptsFor;
   ChanceQuantiles cokeBudgetFor;
+  UntilReached untilReached;
+  Budget coke, equipment;
+  double chanceWithinCoke, chanceWithinEquipment;  // when the budget is given
 };
+
+// Every exact figure the command line reports, for the parameters and the budgets named.
+ExactReport exactReport(const SimulationParameters& parameters, const Budget& coke,
+                        const Budget& equipment);
 
 struct SimulationReport {
   uint32_t seed;

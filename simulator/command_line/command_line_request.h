@@ -18,6 +18,8 @@ struct CommandLineRequest {
   OutputFormat format;
   int threads;         // 0: as many as the pass gains from
   const char* report;  // the HTML page's path; null for none
+  Budget coke;         // the budgets the player asks the chance for
+  Budget equipment;
 };
 
 }  // namespace enhance

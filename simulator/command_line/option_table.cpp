@@ -49,6 +49,20 @@ const OptionRow kOptions[] = {
        return true;
      },
      kNotWithExact},
+    {"budget-coke", OptionValue::kInteger, 0, kMaxCokeBudget, TextId::acceptsBudgetCoke,
+     TextId::helpBudgetCoke,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.coke = {true, a.integer};
+       return true;
+     },
+     0},
+    {"budget-equipment", OptionValue::kInteger, 1, kMaxEquipmentBudget,
+     TextId::acceptsBudgetEquipment, TextId::helpBudgetEquipment,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.equipment = {true, a.integer};
+       return true;
+     },
+     0},
     {"seed", OptionValue::kInteger, 0, UINT32_MAX, TextId::acceptsSeed, TextId::helpSeed,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.seed = static_cast<uint32_t>(a.integer);

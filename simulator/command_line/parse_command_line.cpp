@@ -69,7 +69,7 @@ void nameOfUnknown(const char* argument, char* name, size_t size) {
 }  // namespace
 
 bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest& r) {
-  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr};
+  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr, {}, {}};
   const std::span<const OptionRow> rows = commandLineOptions();
   std::vector<option> longOptions;
   for (size_t i = 0; i < rows.size(); ++i)

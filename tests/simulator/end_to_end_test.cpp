@@ -130,7 +130,9 @@ TEST(EndToEnd, CommandLineForms) {
   run = runSimulatorWithArguments(
       {"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--format", "csv"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.output.substr(run.output.find('\n') + 1), "0,3,3,1,3,6,0,1,0,3,3,3,6,6,6\n");
+  // Keep trying from +0 to +3: three attempts, six coke and one piece, every time.
+  EXPECT_EQ(run.output.substr(run.output.find('\n') + 1),
+            "0,3,3,1,3,6,0,1,0,3,3,3,6,6,6,3,0,6,0,1,0,1,1,1\n");
 
   // A bad command line: one line and the hint on standard error, in CP932 off a terminal.
   run = runSimulatorWithArguments({"--start", "99", "--target", "3"});

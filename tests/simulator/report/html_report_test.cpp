@@ -257,9 +257,26 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
   REQUIRE_TOOL(testing::html5libAvailable(), "python3-html5lib");
   testing::TemporaryDirectory directory;
   const std::string path = directory.path() + "/r.html";
-  const testing::CommandLineRun run = testing::runSimulatorWithArguments(
-      {"--start", "0", "--target", "12", "--attempts", "1000", "--sets", "20000", "--coke",
-       "--equipment", "--seed", "7", "--format", "json", "--report", path});
+  const testing::CommandLineRun run = testing::runSimulatorWithArguments({"--start",
+                                                                          "0",
+                                                                          "--target",
+                                                                          "12",
+                                                                          "--attempts",
+                                                                          "1000",
+                                                                          "--sets",
+                                                                          "20000",
+                                                                          "--coke",
+                                                                          "--equipment",
+                                                                          "--seed",
+                                                                          "7",
+                                                                          "--format",
+                                                                          "json",
+                                                                          "--report",
+                                                                          path,
+                                                                          "--budget-coke",
+                                                                          "3000",
+                                                                          "--budget-equipment",
+                                                                          "3"});
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   testing::JsonValue json;
   ASSERT_TRUE(testing::JsonReader::parse(run.output, json)) << run.output;
@@ -296,10 +313,31 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
     expected["simulated-coke-" + figure] = {at("simulation.coke." + figure)};
     expected["simulated-equipment-" + figure] = {at("simulation.equipment." + figure)};
   }
+  // Keep trying, with the player's budgets read both ways.
+  for (const std::string total : {"attempts", "coke", "equipment"}) {
+    expected["keep-" + total + "-mean"] = {at("exact.until_reached." + total + "_mean")};
+    expected["keep-" + total + "-sd"] = {at("exact.until_reached." + total + "_sd")};
+  }
+  for (const int32_t percent : kReportChancePercents) {
+    const std::string p = std::to_string(percent);
+    expected["keep-equipment-for-" + p] = {at("exact.until_reached.equipment_for." + p)};
+  }
+  const double withinCoke = at("exact.until_reached.chance_within_coke");
+  const double withinEquipment = at("exact.until_reached.chance_within_equipment");
+  expected["keep-within-coke"] = {100 * withinCoke};
+  expected["keep-luckier-coke"] = {100 * (1 - withinCoke)};
+  expected["keep-within-equipment"] = {100 * withinEquipment};
+  expected["keep-luckier-equipment"] = {100 * (1 - withinEquipment)};
   const PageFacts page = parsePageFile(path);
   ASSERT_EQ(page.parserStatus, 0) << page.parserOutput;
   expectRows(page, expected);
-  EXPECT_EQ(page.charts.size(), 3u);
+  EXPECT_EQ(page.charts.size(), 5u);
+  for (const char* id : {"keep-coke-chart", "keep-pieces-chart"}) {
+    ASSERT_TRUE(page.charts.count(id)) << id;
+    EXPECT_EQ(page.charts.at(id).axisLabels, 2) << id;
+    EXPECT_EQ(page.charts.at(id).emptyStates, 0) << id;
+  }
+  EXPECT_GT(page.charts.at("keep-pieces-chart").bars, 0);
 }
 
 TEST(HtmlReport, WriteErrorIsReportedWithItsReason) {
