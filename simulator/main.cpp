@@ -5,9 +5,11 @@
 #include "simulator/console/dialogue.h"
 #include "simulator/console/terminal.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/platform/platform.h"
 
 int main(int argc, char** argv) {
   using namespace enhance;
+  platform::prepareStandardStreams();
   // Forces the forms of the hot paths for a comparison; the default is the fastest the CPU has.
   applyPathFromEnvironment();
   // Progress goes to standard error, and only to a terminal: output piped or written to a

@@ -16,6 +16,7 @@
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "simulator/platform/platform.h"
 #include "simulator/report/html_report.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -106,7 +107,7 @@ bool fail(const Errors& e, TextId id, ...) {
   va_start(args, id);
   vprintText(e.err, e.encoding, id, args);
   va_end(args);
-  std::fputs(text(TextId::usageHint, e.encoding), e.err);
+  platform::printFormatted(e.err, "%s", text(TextId::usageHint, e.encoding));
   return false;
 }
 
@@ -265,12 +266,12 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   Request r;
   if (!parseCommandLine(argc, argv, {io.err, io.errEncoding}, r)) return 2;
   if (r.action == Action::kHelp) {
-    std::fputs(text(TextId::helpUsage, io.outEncoding), io.out);
-    std::fputs(text(TextId::helpOptions, io.outEncoding), io.out);
+    platform::printFormatted(io.out, "%s", text(TextId::helpUsage, io.outEncoding));
+    platform::printFormatted(io.out, "%s", text(TextId::helpOptions, io.outEncoding));
     return 0;
   }
   if (r.action == Action::kVersion) {
-    std::fputs(text(TextId::versionLine, io.outEncoding), io.out);
+    platform::printFormatted(io.out, "%s", text(TextId::versionLine, io.outEncoding));
     return 0;
   }
   if (r.action == Action::kDialogue)

@@ -1,7 +1,5 @@
 #include "simulator/engine/threaded_pass.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -16,6 +14,7 @@
 #include "analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/platform/platform.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
 // depends on where set k ended, and each set takes exactly two words per attempt. The stream is
@@ -220,10 +219,7 @@ class ThreadedPass {
 }  // namespace
 
 int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& environment) {
-  cpu_set_t cpus;
-  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
-                        ? CPU_COUNT(&cpus)
-                        : static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = platform::usableCores();
   const uint64_t chunkAttempts = chunkWords(p) / 2;
   if (cores <= 1 ||
       std::floor(p.repetitions) * p.attemptsPerSet < 4.0 * static_cast<double>(chunkAttempts) ||

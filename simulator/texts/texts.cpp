@@ -1,5 +1,7 @@
 #include "simulator/texts/texts.h"
 
+#include "simulator/platform/platform.h"
+
 namespace enhance {
 namespace {
 
@@ -26,7 +28,7 @@ const char* text(TextId id, TextEncoding encoding) {
 }
 
 int vprintText(FILE* out, TextEncoding encoding, TextId id, va_list args) {
-  return std::vfprintf(out, text(id, encoding), args);
+  return platform::vprintFormatted(out, text(id, encoding), args);
 }
 
 int printText(FILE* out, TextEncoding encoding, TextId id, ...) {
