@@ -197,10 +197,13 @@ bool parseCommandLine(int argc, char** argv, const Errors& e, Request& r) {
   for (;;) {
     const int id = getopt_long(argc, argv, ":", kOptions, nullptr);
     if (id == -1) break;
-    if (id == ':')
+    // A value given to an option that takes none is '?' to glibc and ':' to BSD's getopt_long
+    // (MinGW's): the '=' tells them apart.
+    const bool valueGiven = id == ':' && std::strchr(argv[optind - 1], '=') != nullptr;
+    if (id == ':' && !valueGiven)
       return fail(e, TextId::errorMissingValue, optionName(optopt),
                   text(accepted(optopt), e.encoding));
-    if (id == '?') {
+    if (id == '?' || valueGiven) {
       if (optopt >= kStart) return fail(e, TextId::errorNoValueTaken, optionName(optopt));
       char name[256];
       nameOfUnknown(argv[optind - 1], name, sizeof name);
