@@ -8,6 +8,7 @@
 #include "simulator/console/dialogue.h"
 #include "simulator/console/terminal.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/platform/platform.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void applyFormsFromEnvironment() {
 
 int main(int argc, char** argv) {
   using namespace enhance;
+  platform::prepareStandardStreams();
   applyFormsFromEnvironment();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.

@@ -89,12 +89,15 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
   for (;;) {
     const int id = getopt_long(argc, argv, ":", longOptions.data(), nullptr);
     if (id == -1) break;
-    if (id == ':') {
+    // A value given to an option that takes none is '?' to glibc and ':' to BSD's getopt_long
+    // (MinGW's): the '=' tells them apart.
+    const bool valueGiven = id == ':' && std::strchr(argv[optind - 1], '=') != nullptr;
+    if (id == ':' && !valueGiven) {
       const OptionRow& row = rowOf(optopt);
       err.print(TextId::errorMissingValue, row.name, text(row.accepts, err.encoding));
       return usageHint(err);
     }
-    if (id == '?') {
+    if (id == '?' || valueGiven) {
       if (optopt >= kFirstRowId) {
         err.print(TextId::errorNoValueTaken, rowOf(optopt).name);
         return usageHint(err);

@@ -1,37 +1,11 @@
 #include "simulator/console/progress.h"
 
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstring>
+
+#include "simulator/platform/platform.h"
 
 namespace enhance {
 namespace {
-
-// What a signal handler writes to erase the line: plain bytes and a length that is set only
-// once the bytes are in place, so the handler never sees half of them.
-struct SignalErase {
-  int fd;
-  char bytes[320];
-  volatile sig_atomic_t length;
-};
-SignalErase theSignalErase;
-
-constexpr int kErasedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction thePreviousActions[std::size(kErasedSignals)];
-
-void eraseThenDie(int signal) {
-  if (theSignalErase.length > 0) {
-    [[maybe_unused]] const ssize_t written =
-        write(theSignalErase.fd, theSignalErase.bytes, static_cast<size_t>(theSignalErase.length));
-  }
-  // The default action, as if the line had never been there: 130 or 143 to the shell.
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
 
 // How to take a line of `columns` off the screen: erase to the end of the line, or, on a
 // terminal without escapes, overwrite it with spaces.
@@ -49,14 +23,12 @@ size_t eraseSequence(const ProgressDisplay& display, int columns, char* out, siz
 // then the length), so that a handler running in between still erases what is on screen.
 void setSignalErase(const ProgressDisplay& display, int columns) {
   if (columns == 0) {
-    theSignalErase.length = 0;
+    platform::setInterruptErase(display.out, nullptr, 0);
     return;
   }
-  char bytes[sizeof theSignalErase.bytes];
+  char bytes[320];
   const size_t length = eraseSequence(display, columns, bytes, sizeof bytes);
-  theSignalErase.fd = fileno(display.out);
-  std::memcpy(theSignalErase.bytes, bytes, length);
-  theSignalErase.length = static_cast<sig_atomic_t>(length);
+  platform::setInterruptErase(display.out, bytes, length);
 }
 
 // Sets per second over the last few seconds of samples (since the start, early on).
@@ -93,9 +65,9 @@ void showLine(PassProgress& p, double setsDone, double now) {
   const int extent = columns > p.shownColumns ? columns : p.shownColumns;
   setSignalErase(display, extent > 0 ? extent : 1);
   if (display.escapes) {
-    std::fprintf(display.out, "\r%s\033[K", line);
+    platform::printFormatted(display.out, "\r%s\033[K", line);
   } else {
-    std::fprintf(display.out, "\r%s", line);
+    platform::printFormatted(display.out, "\r%s", line);
     for (int i = columns; i < p.shownColumns; ++i) std::fputc(' ', display.out);
   }
   std::fflush(display.out);
@@ -164,21 +136,11 @@ void finishProgress(PassProgress& p) {
 }
 
 void armEraseOnSignals() {
-  struct sigaction action {};
-  action.sa_handler = eraseThenDie;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(kErasedSignals); ++i) {
-    sigaction(kErasedSignals[i], nullptr, &thePreviousActions[i]);
-    // A signal the caller ignores (nohup, a background job) stays ignored.
-    if (thePreviousActions[i].sa_handler == SIG_IGN) continue;
-    sigaction(kErasedSignals[i], &action, nullptr);
-  }
+  platform::armInterruptErase();
 }
 
 void disarmEraseOnSignals() {
-  theSignalErase.length = 0;
-  for (size_t i = 0; i < std::size(kErasedSignals); ++i)
-    sigaction(kErasedSignals[i], &thePreviousActions[i], nullptr);
+  platform::disarmInterruptErase();
 }
 
 void formatTimeLeft(double seconds, char* buffer, size_t size) {
@@ -209,15 +171,11 @@ int fitToColumns(char* line, TextEncoding encoding, int columns) {
 }
 
 int terminalColumns(FILE* stream) {
-  winsize size{};
-  if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+  return platform::terminalColumns(stream);
 }
 
 double steadyClockSeconds() {
-  using std::chrono::duration;
-  using std::chrono::steady_clock;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+  return platform::steadySeconds();
 }
 
 }  // namespace enhance

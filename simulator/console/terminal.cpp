@@ -1,10 +1,9 @@
 #include "simulator/console/terminal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
+
+#include "simulator/platform/platform.h"
 
 namespace enhance {
 namespace {
@@ -47,15 +46,15 @@ TextEncoding chooseEncoding(bool isTerminal, const char* lcAll, const char* lcCt
 }
 
 bool isTerminal(FILE* stream) {
-  return isatty(fileno(stream)) == 1;
+  return platform::isTerminal(stream);
 }
 
 bool terminalTakesEscapes() {
-  const char* term = std::getenv("TERM");
-  return !(term && std::strcmp(term, "dumb") == 0);
+  return platform::terminalTakesEscapes();
 }
 
 TextEncoding encodingFor(FILE* stream) {
+  if (platform::terminalTakesUtf8(stream)) return TextEncoding::Utf8;
   return chooseEncoding(isTerminal(stream), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                         std::getenv("LANG"));
 }

@@ -1,12 +1,11 @@
 #include "simulator/engine/engine.h"
 
-#include <sys/mman.h>
-
 #include <new>
 #include <type_traits>
 
 #include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/platform/platform.h"
 #include "simulator/rules/machine_rules.h"
 
 namespace enhance {
@@ -22,14 +21,13 @@ PassResultsHolder newPassResults() {
   // plain record is created in them.
   static_assert(std::is_trivially_default_constructible_v<PassResults> &&
                 std::is_trivially_destructible_v<PassResults> && alignof(PassResults) <= 4096);
-  void* memory = mmap(nullptr, sizeof(PassResults), PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::bad_alloc();
+  void* memory = platform::allocateZeroedPages(sizeof(PassResults));
+  if (!memory) throw std::bad_alloc();
   return PassResultsHolder(static_cast<PassResults*>(memory));
 }
 
 void FreePassResults::operator()(PassResults* results) const {
-  munmap(results, sizeof(PassResults));
+  platform::freeZeroedPages(results, sizeof(PassResults));
 }
 
 void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, PassResults& results,

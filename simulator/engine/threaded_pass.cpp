@@ -1,7 +1,5 @@
 #include "simulator/engine/threaded_pass.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -18,6 +16,7 @@
 #include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/tally_entries.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/platform/platform.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
 // depends on where set k ended, and each set takes exactly two words per attempt. The stream is
@@ -396,10 +395,7 @@ bool worthThreads(const SimulationParameters& p) {
 }  // namespace
 
 int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& environment) {
-  cpu_set_t cpus;
-  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
-                        ? CPU_COUNT(&cpus)
-                        : static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = platform::usableCores();
   // Progress calls come as chunks are merged: an environment that asks tens of times a chunk
   // (tests and the fuzzer, to stop a pass after a few sets) would wait for them.
   if (cores <= 1 ||

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "simulator/platform/platform.h"
+
 namespace enhance {
 namespace {
 
@@ -13,7 +15,7 @@ int errorOr(int fallback) {
 void vprintFormat(TextOutput& out, const char* format, va_list args) {
   if (out.error) return;
   errno = 0;
-  if (std::vfprintf(out.file, format, args) < 0) out.error = errorOr(EIO);
+  if (platform::vprintFormatted(out.file, format, args) < 0) out.error = errorOr(EIO);
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ void TextOutput::vprint(TextId id, va_list args) {
 void TextOutput::put(const char* bytes) {
   if (error) return;
   errno = 0;
-  if (std::fputs(bytes, file) < 0) error = errorOr(EIO);
+  if (platform::printFormatted(file, "%s", bytes) < 0) error = errorOr(EIO);
 }
 
 void TextOutput::printAscii(const char* format, ...) {

@@ -1,5 +1,7 @@
 #include "simulator/texts/texts.h"
 
+#include "simulator/platform/platform.h"
+
 namespace enhance {
 namespace {
 

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+// Windows has neither fmemopen nor open_memstream: the same streams over temporary files.
+#include "support/memory_stream_windows.h"
+#else
 namespace enhance::testing {
 
 // A FILE* reading from a copy of `bytes`, NUL bytes included.
@@ -48,3 +52,4 @@ class OutputStream {
 };
 
 }  // namespace enhance::testing
+#endif

@@ -1,0 +1,51 @@
+// What the program asks of the operating system, behind one interface: platform_posix.cpp and
+// platform_windows.cpp implement it, and CMake builds the one that fits the target.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+namespace enhance::platform {
+
+// Fresh zeroed memory, aligned to a page (at least 4096 bytes); null when there is none.
+void* allocateZeroedPages(size_t bytes);
+void freeZeroedPages(void* pages, size_t bytes);
+
+// Whether `stream` is a terminal (a Windows console); a pipe, a file or the null device is not.
+bool isTerminal(FILE* stream);
+// The terminal's width in columns, read afresh each time so that a resized window is followed;
+// 0 when unknown or not a terminal.
+int terminalColumns(FILE* stream);
+// Whether the terminal takes "erase to end of line": every POSIX one but TERM=dumb; a Windows
+// console is overwritten with spaces instead, which every console shows.
+bool terminalTakesEscapes();
+// Whether text for `stream` is written UTF-8: a Windows console, which gets every text as
+// UTF-16, whatever its code page. Elsewhere the locale decides.
+bool terminalTakesUtf8(FILE* stream);
+
+// fprintf, except that on a Windows console the (UTF-8) text is written as UTF-16, so that it
+// shows the same whatever the console's code page. Everywhere else the bytes go out unchanged.
+int printFormatted(FILE* out, const char* format, ...);
+int vprintFormatted(FILE* out, const char* format, va_list args);
+
+// While armed, an interrupt (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing
+// the console window) first writes the bytes last set to `stream`, then ends the program as it
+// would have.
+void armInterruptErase();
+void disarmInterruptErase();
+// The bytes that erase what is on screen; length 0 for nothing. Safe while armed: an interrupt
+// in between sees either the old bytes or the new ones.
+void setInterruptErase(FILE* stream, const char* bytes, size_t length);
+
+// The processors this process may run on.
+int usableCores();
+
+// Seconds on a clock that never goes back.
+double steadySeconds();
+
+// Standard streams that carry bytes unchanged (Windows turns "\n" into "\r\n" otherwise), and
+// files opened the same way. Called once at the start of main.
+void prepareStandardStreams();
+
+}  // namespace enhance::platform

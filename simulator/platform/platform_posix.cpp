@@ -1,0 +1,128 @@
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <thread>
+
+#include "simulator/platform/platform.h"
+
+namespace enhance::platform {
+namespace {
+
+// What the handler writes: plain bytes and a length that is set only once the bytes are in
+// place, so the handler never sees half of them.
+struct InterruptErase {
+  int fd;
+  char bytes[320];
+  volatile sig_atomic_t length;
+};
+InterruptErase theInterruptErase;
+
+constexpr int kErasedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction thePreviousActions[std::size(kErasedSignals)];
+
+void eraseThenDie(int signal) {
+  if (theInterruptErase.length > 0) {
+    [[maybe_unused]] const ssize_t written = write(theInterruptErase.fd, theInterruptErase.bytes,
+                                                   static_cast<size_t>(theInterruptErase.length));
+  }
+  // The default action, as if the line had never been there: 130 or 143 to the shell.
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+}  // namespace
+
+void* allocateZeroedPages(size_t bytes) {
+  // Fresh anonymous pages are zero: nothing is written until the pass touches them.
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void freeZeroedPages(void* pages, size_t bytes) {
+  munmap(pages, bytes);
+}
+
+bool isTerminal(FILE* stream) {
+  return isatty(fileno(stream)) == 1;
+}
+
+int terminalColumns(FILE* stream) {
+  winsize size{};
+  if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+bool terminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+bool terminalTakesUtf8(FILE*) {
+  return false;
+}
+
+int vprintFormatted(FILE* out, const char* format, va_list args) {
+  return std::vfprintf(out, format, args);
+}
+
+int printFormatted(FILE* out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int result = std::vfprintf(out, format, args);
+  va_end(args);
+  return result;
+}
+
+void armInterruptErase() {
+  struct sigaction action {};
+  action.sa_handler = eraseThenDie;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kErasedSignals); ++i) {
+    sigaction(kErasedSignals[i], nullptr, &thePreviousActions[i]);
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (thePreviousActions[i].sa_handler == SIG_IGN) continue;
+    sigaction(kErasedSignals[i], &action, nullptr);
+  }
+}
+
+void disarmInterruptErase() {
+  theInterruptErase.length = 0;
+  for (size_t i = 0; i < std::size(kErasedSignals); ++i)
+    sigaction(kErasedSignals[i], &thePreviousActions[i], nullptr);
+}
+
+void setInterruptErase(FILE* stream, const char* bytes, size_t length) {
+  if (length > sizeof theInterruptErase.bytes) length = sizeof theInterruptErase.bytes;
+  if (length == 0) {
+    theInterruptErase.length = 0;
+    return;
+  }
+  // The bytes beyond the current length first, then the length: the caller only grows the
+  // erase while a line is shown, so a handler running in between still erases what is there.
+  theInterruptErase.fd = fileno(stream);
+  std::memcpy(theInterruptErase.bytes, bytes, length);
+  theInterruptErase.length = static_cast<sig_atomic_t>(length);
+}
+
+int usableCores() {
+  cpu_set_t cpus;
+  return sched_getaffinity(0, sizeof cpus, &cpus) == 0
+             ? CPU_COUNT(&cpus)
+             : static_cast<int>(std::thread::hardware_concurrency());
+}
+
+double steadySeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void prepareStandardStreams() {}
+
+}  // namespace enhance::platform

@@ -1,0 +1,159 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "simulator/platform/platform.h"
+
+namespace enhance::platform {
+namespace {
+
+HANDLE handleOf(FILE* stream) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+// A console answers GetConsoleMode; a pipe, a file and NUL do not (_isatty takes NUL for one).
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+// What the handler writes: plain bytes and a length that is set only once the bytes are in place.
+struct InterruptErase {
+  HANDLE handle;
+  char bytes[320];
+  std::atomic<size_t> length;
+};
+InterruptErase theInterruptErase;
+
+// Runs on a thread of its own. The erase (ASCII: a console's line is overwritten with spaces),
+// then the end the default handler would give, at once, so that no thread draws the line again.
+BOOL WINAPI eraseThenDie(DWORD event) {
+  const size_t length = theInterruptErase.length.load();
+  if (length > 0) {
+    DWORD written = 0;
+    WriteFile(theInterruptErase.handle, theInterruptErase.bytes, static_cast<DWORD>(length),
+              &written, nullptr);
+  }
+  (void)event;
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
+}
+
+// UTF-8 to the console as UTF-16: shown right whatever its code page.
+int writeToConsole(HANDLE console, const char* text, int length) {
+  if (length <= 0) return length;
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text, length, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
+  MultiByteToWideChar(CP_UTF8, 0, text, length, wide.data(), wideLength);
+  DWORD written = 0;
+  if (!WriteConsoleW(console, wide.data(), static_cast<DWORD>(wideLength), &written, nullptr))
+    return -1;
+  return length;
+}
+
+}  // namespace
+
+void* allocateZeroedPages(size_t bytes) {
+  // Committed pages are zero and aligned to 64 KiB.
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void freeZeroedPages(void* pages, size_t) {
+  VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+bool isTerminal(FILE* stream) {
+  return isConsole(handleOf(stream));
+}
+
+int terminalColumns(FILE* stream) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handleOf(stream), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+bool terminalTakesEscapes() {
+  return false;
+}
+
+bool terminalTakesUtf8(FILE* stream) {
+  return isTerminal(stream);
+}
+
+int vprintFormatted(FILE* out, const char* format, va_list args) {
+  const HANDLE handle = handleOf(out);
+  if (!isConsole(handle)) return std::vfprintf(out, format, args);
+  va_list measuring;
+  va_copy(measuring, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  if (length < 0) return length;
+  std::vector<char> text(static_cast<size_t>(length) + 1);
+  std::vsnprintf(text.data(), text.size(), format, args);
+  // What stdio holds for the console goes out first, in order.
+  std::fflush(out);
+  return writeToConsole(handle, text.data(), length);
+}
+
+int printFormatted(FILE* out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int result = vprintFormatted(out, format, args);
+  va_end(args);
+  return result;
+}
+
+void armInterruptErase() {
+  SetConsoleCtrlHandler(eraseThenDie, TRUE);
+}
+
+void disarmInterruptErase() {
+  theInterruptErase.length = 0;
+  SetConsoleCtrlHandler(eraseThenDie, FALSE);
+}
+
+void setInterruptErase(FILE* stream, const char* bytes, size_t length) {
+  if (length > sizeof theInterruptErase.bytes) length = sizeof theInterruptErase.bytes;
+  if (length == 0) {
+    theInterruptErase.length = 0;
+    return;
+  }
+  theInterruptErase.handle = handleOf(stream);
+  std::memcpy(theInterruptErase.bytes, bytes, length);
+  theInterruptErase.length = length;
+}
+
+int usableCores() {
+  // The affinity mask covers the process's processor group: all of them on machines of up to
+  // 64 logical processors.
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetActiveProcessorGroupCount() == 1 &&
+      GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+    return __builtin_popcountll(static_cast<unsigned long long>(process));
+  return static_cast<int>(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
+}
+
+double steadySeconds() {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void prepareStandardStreams() {
+  // Bytes as on every other system: no "\r\n" for "\n" in the output or in the files written.
+  // Input typed in a console stays in text mode, where Ctrl-Z ends it as Windows users expect.
+  _fmode = _O_BINARY;
+  if (!isTerminal(stdin)) _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+}  // namespace enhance::platform
