@@ -146,9 +146,9 @@ class ThreadedPass {
   // Waits for chunk i (0, 1, ...) and hands it over.
   Chunk& chunk(uint64_t i) {
     std::unique_lock lock(mutex_);
-    chunkDone_.wait(
-        lock, [&] { return chunks_.size() > i - firstChunk_ && chunks_[i - firstChunk_]->done; });
-    return *chunks_[i - firstChunk_];
+    const auto at = static_cast<size_t>(i - firstChunk_);
+    chunkDone_.wait(lock, [&] { return chunks_.size() > at && chunks_[at]->done; });
+    return *chunks_[at];
   }
 
   // The merger is past chunk i: its memory can go, and a worker may start a later one.
