@@ -19,8 +19,7 @@ fi
 cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/host" --target make_cp932_texts -j "$jobs"
 
-emcmake cmake -S . -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DENHANCE_PORTABLE=ON \
-  -DENHANCE_WERROR=ON -DENHANCE_WEB_SITE="$PWD/$build/site" \
+emcmake cmake -S . -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DENHANCE_WERROR=ON -DENHANCE_WEB_SITE="$PWD/$build/site" \
   -DENHANCE_HOST_TEXTS_CONVERTER="$PWD/$build/host/simulator/texts/make_cp932_texts" >/dev/null
 cmake --build "$build/wasm" --target enhance_web_site -j "$jobs"
 echo "The page is in $build/site"
