@@ -12,6 +12,9 @@ export const siteDir = resolve(process.env.ENHANCE_WEB_SITE || join(import.meta.
 export async function serveSite() {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
     '--directory', siteDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  // Whatever way this process ends, the server goes with it.
+  const killServer = () => server.kill();
+  process.on('exit', killServer);
   const port = await new Promise((resolvePort, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {
@@ -24,6 +27,8 @@ export async function serveSite() {
   return {
     url: `http://127.0.0.1:${port}/`,
     close: () => new Promise((done) => {
+      process.off('exit', killServer);
+      if (server.exitCode !== null || server.signalCode !== null) return done();
       server.once('exit', done);
       server.kill();
     }),
