@@ -172,6 +172,24 @@ describe('Stop', () => {
   });
 });
 
+describe('weight', () => {
+  it('the page with its module is under 600 KB to transfer, even uncompressed', async () => {
+    const page = await browser.newPage();
+    const sizes = new Map();
+    page.on('response', async (response) => {
+      if (response.status() === 200) sizes.set(response.url(), (await response.buffer()).length);
+    });
+    const q = { start: 0, target: 12, attempts: 100, sets: 100, coke: 1, equipment: 1, seed: 1 };
+    await page.goto(server.url + addressOf(q));
+    await waitForResult(page);
+    const files = [...sizes.keys()].map((url) => new URL(url).pathname).sort();
+    assert.deepEqual(files, ['/', '/enhance.js', '/enhance.wasm', '/page.css', '/page.js', '/worker.js']);
+    const total = [...sizes.values()].reduce((sum, size) => sum + size, 0);
+    assert.ok(total < 600 * 1024, `${total} bytes`);
+    await page.close();
+  });
+});
+
 describe('the page at a desktop\'s and a phone\'s width', () => {
   const q = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 123 };
   for (const [name, width] of [['desktop', 1280], ['phone', 375]]) {
