@@ -187,6 +187,12 @@ function ensureWorker() {
         `止めました（${message.done} / ${message.total} セットで）`;
     }
   };
+  page.worker.onerror = (event) => {
+    page.worker.terminate();
+    page.worker = null;
+    setRunning(false);
+    $('progress-text').textContent = `計算できませんでした（${event.message}）`;
+  };
   return page.worker;
 }
 
@@ -266,4 +272,7 @@ async function start() {
   document.body.dataset.ready = 'true';
 }
 
-start();
+// A browser without WebAssembly (or its SIMD) cannot load the module: say so rather than wait.
+start().catch((error) => {
+  $('progress-text').textContent = `このブラウザでは計算できません（${error.message || error}）`;
+});
