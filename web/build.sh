@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder ready for any static host:
-#   bash web/build.sh [BUILD_DIR]        (default build-web; the page lands in BUILD_DIR/site)
+#   bash web/build.sh [BUILD_DIR]     (default: build-web in the top folder; the page lands in
+#                                      BUILD_DIR/site)
 # Needs Emscripten (Debian's emscripten package), a native C++ compiler for the texts' converter,
 # and Node with acorn for Emscripten's optimizer (Debian's node-acorn).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-web}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-web}")
+cd "$root"
 jobs=$(( $(nproc 2>/dev/null || echo 2) < 2 ? 1 : 2 ))
 
 # Emscripten's optimizer looks for acorn through NODE_PATH; Debian keeps it with its other
@@ -19,7 +21,7 @@ fi
 cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/host" --target make_cp932_texts -j "$jobs"
 
-emcmake cmake -S . -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DENHANCE_WERROR=ON -DENHANCE_WEB_SITE="$PWD/$build/site" \
-  -DENHANCE_HOST_TEXTS_CONVERTER="$PWD/$build/host/simulator/texts/make_cp932_texts" >/dev/null
+emcmake cmake -S . -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DENHANCE_WERROR=ON \
+  -DENHANCE_WEB_SITE="$build/site" -DENHANCE_HOST_TEXTS_CONVERTER="$build/host/simulator/texts/make_cp932_texts" >/dev/null
 cmake --build "$build/wasm" --target enhance_web_site -j "$jobs"
 echo "The page is in $build/site"
