@@ -1,6 +1,7 @@
 #include "analysis/chance_curve.h"
 
 #include <array>
+#include <cstddef>
 
 #include "analysis/machine_chain.h"
 
@@ -51,7 +52,7 @@ std::vector<double> chancesWithin(int32_t start, int32_t target,
     for (int64_t gap = n - at, j = 0; gap > 0; gap >>= 1, ++j) {
       while (static_cast<int64_t>(powers.size()) <= j)
         powers.push_back(product(powers.back(), powers.back()));
-      if (gap & 1) v = after(v, powers[j]);
+      if (gap & 1) v = after(v, powers[static_cast<std::size_t>(j)]);
     }
     at = n > at ? n : at;
     chances.push_back(v[kReached]);

@@ -21,13 +21,19 @@ inline __m128i recurseNewestFirst(__m128i a, __m128i b, __m128i c, __m128i d, __
 // The terms are xored oldest first, so that each block waits on its predecessor for one shift and
 // one xor only, and on the block before that for one more xor. Compilers reassociate the xors
 // and put the newest term first (a chain of four operations a block): the empty asms pin the
-// order.
+// order. (Compiled to WebAssembly, where Emscripten maps these intrinsics to its SIMD, there are no
+// x86 registers to pin.)
+#if defined(__x86_64__) || defined(__i386__)
+#define ENHANCE_PIN_ORDER(v) __asm__("" : "+x"(v))
+#else
+#define ENHANCE_PIN_ORDER(v) static_cast<void>(v)
+#endif
 inline __m128i recurseXorLast(__m128i a, __m128i b, __m128i c, __m128i d, __m128i mask) {
   __m128i early = _mm_xor_si128(_mm_xor_si128(a, _mm_slli_si128(a, 1)),
                                 _mm_and_si128(_mm_srli_epi32(b, kSr1), mask));
-  __asm__("" : "+x"(early));
+  ENHANCE_PIN_ORDER(early);
   early = _mm_xor_si128(early, _mm_srli_si128(c, 1));
-  __asm__("" : "+x"(early));
+  ENHANCE_PIN_ORDER(early);
   return _mm_xor_si128(early, _mm_slli_epi32(d, kSl1));
 }
 

@@ -138,9 +138,9 @@ class ThreadedPass {
       chunkLimit_ = i + 1;
       workAvailable_.notify_all();
     }
-    chunkDone_.wait(
-        lock, [&] { return chunks_.size() > i - firstChunk_ && chunks_[i - firstChunk_]->done; });
-    return *chunks_[i - firstChunk_];
+    const auto at = static_cast<size_t>(i - firstChunk_);
+    chunkDone_.wait(lock, [&] { return chunks_.size() > at && chunks_[at]->done; });
+    return *chunks_[at];
   }
 
   // The merger is past chunk i: its memory can go, and a worker may start a later one.

@@ -1,0 +1,190 @@
+// What the page asks of the program, as plain C functions for its scripts: the texts, the exact
+// figures of a question, and a seeded pass run in slices so that a worker can show its progress
+// and stop it between two. Every figure is written by the command line's own report code, so the
+// page shows the same digits as `enhance-sim --seed`.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "analysis/exact_figures.h"
+#include "analysis/first_passage.h"
+#include "random/sfmt.h"
+#include "simulator/command_line/command_line_report.h"
+#include "simulator/engine/engine.h"
+#include "simulator/report/chance_chart.h"
+#include "simulator/report/cost_chart.h"
+#include "simulator/rules/simulation_parameters.h"
+#include "simulator/texts/texts.h"
+
+namespace enhance {
+namespace {
+
+// The last answer handed to the page; valid until the next call.
+std::string answer;
+
+void appendJsonString(std::string& out, const char* s) {
+  out += '"';
+  for (const char* p = s; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += *p;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += *p;
+    }
+  }
+  out += '"';
+}
+
+void appendMember(std::string& out, const char* name, const std::string& value) {
+  out += out.size() > 1 ? "," : "";
+  appendJsonString(out, name);
+  out += ':';
+  appendJsonString(out, value.c_str());
+}
+
+// The report in one of the command line's forms, through a memory stream as the command line
+// writes it to standard output.
+std::string reportText(OutputFormat format, const SimulationParameters& p, const ExactReport& exact,
+                       const SimulationReport* simulation) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&buffer, &size);
+  if (!out) return {};
+  writeReport(out, TextEncoding::Utf8, format, p, exact, simulation);
+  std::fclose(out);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+ExactReport exactReport(const SimulationParameters& p) {
+  return {exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet),
+          attemptsForChances(p.initialLevel, p.targetLevel),
+          cokeBudgetsForChances(p.initialLevel, p.targetLevel)};
+}
+
+// {"json": the command line's JSON, "text": its text report, and the charts' SVG}.
+const char* describe(const SimulationParameters& p, const SimulationReport* simulation) {
+  const ExactReport exact = exactReport(p);
+  const ReportFigures figures = reportFigures(p, exact, simulation);
+  answer = "{";
+  appendMember(answer, "json", reportText(OutputFormat::kJson, p, exact, simulation));
+  appendMember(answer, "text", reportText(OutputFormat::kText, p, exact, simulation));
+  std::string chart;
+  drawChanceChart(chart, figures);
+  appendMember(answer, "chanceChart", chart);
+  if (figures.coke) {
+    chart.clear();
+    drawCostChart(chart, kCokeChart, *figures.coke, figures.cokeMean);
+    appendMember(answer, "cokeChart", chart);
+  }
+  if (figures.equipment) {
+    chart.clear();
+    drawCostChart(chart, kEquipmentChart, *figures.equipment, figures.equipmentMean);
+    appendMember(answer, "equipmentChart", chart);
+  }
+  answer += "}";
+  return answer.c_str();
+}
+
+SimulationParameters parametersOf(int32_t start, int32_t target, int32_t attempts, double sets,
+                                  int32_t coke, int32_t equipment) {
+  return {start, target, attempts, sets, coke, equipment};
+}
+
+// Ends a slice of the pass at the first progress call, that is after the set with which the
+// slice's attempts reach its budget.
+class SliceEnd : public PassEnvironment {
+ public:
+  explicit SliceEnd(int64_t attempts) : attempts_(attempts) {}
+  uint32_t seedForPass() override { return 0; }
+  int64_t attemptsPerProgressCall() const override { return attempts_; }
+  bool passProgress(double setsDone) override {
+    setsDone_ = setsDone;
+    return false;
+  }
+  double setsDone() const { return setsDone_; }
+
+ private:
+  int64_t attempts_;
+  double setsDone_ = -1.0;
+};
+
+// The pass under way: one at a time, as the worker runs one.
+struct Pass {
+  SimulationParameters parameters;
+  uint32_t seed;
+  double setsDone;
+  PassResultsHolder results;
+  std::unique_ptr<PassScratch> scratch;
+};
+Pass pass;
+
+}  // namespace
+}  // namespace enhance
+
+using namespace enhance;
+
+extern "C" {
+
+// Every text of the program as {"name": "UTF-8 text", ...}, printf conversions left in place.
+EMSCRIPTEN_KEEPALIVE const char* web_texts() {
+  answer = "{";
+#define TEXT(name, text_) appendMember(answer, #name, text(TextId::name, TextEncoding::Utf8));
+#include "simulator/texts/texts.inc"
+#undef TEXT
+  answer += "}";
+  return answer.c_str();
+}
+
+// The exact figures alone, as `enhance-sim --exact` gives them, and the chance chart.
+EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_t attempts) {
+  return describe(parametersOf(start, target, attempts, 1.0, 0, 0), nullptr);
+}
+
+// Starts a pass seeded and run as the command line's: the same sets from the same draws.
+EMSCRIPTEN_KEEPALIVE void web_pass_start(int32_t start, int32_t target, int32_t attempts,
+                                         double sets, int32_t coke, int32_t equipment,
+                                         uint32_t seed) {
+  pass.parameters = parametersOf(start, target, attempts, sets, coke, equipment);
+  pass.seed = seed;
+  pass.setsDone = 0.0;
+  if (!pass.results) pass.results = newPassResults();
+  if (!pass.scratch) pass.scratch = std::make_unique<PassScratch>();
+  resetPassResults(*pass.results);
+  seedWithInteger(theGenerator, seed);
+}
+
+// Runs the pass's next sets, stopping after the one with which they reach `attemptBudget`
+// attempts or at the end of the pass; returns the sets done so far. Each set takes the draws it
+// would take in one unbroken pass, so the slices add up to that pass.
+EMSCRIPTEN_KEEPALIVE double web_pass_run(double attemptBudget) {
+  const double setsToRun = std::floor(pass.parameters.repetitions);
+  if (pass.setsDone >= setsToRun) return pass.setsDone;
+  SimulationParameters slice = pass.parameters;
+  slice.repetitions = setsToRun - pass.setsDone;
+  SliceEnd end(static_cast<int64_t>(attemptBudget));
+  runSimulation(theGenerator, slice, *pass.results, *pass.scratch, &end);
+  pass.setsDone += end.setsDone() < 0.0 ? slice.repetitions : end.setsDone();
+  return pass.setsDone;
+}
+
+// The finished pass: the command line's JSON and text, and every chart.
+EMSCRIPTEN_KEEPALIVE const char* web_pass_report() {
+  const SimulationReport simulation{pass.seed, *pass.results};
+  return describe(pass.parameters, &simulation);
+}
+
+}  // extern "C"

@@ -1,0 +1,264 @@
+// The built page in headless Chromium, against the native program: the same figures for the same
+// address, fields out of range refused, a long pass stopped, and the page whole at a desktop's
+// and a phone's width.
+//   ENHANCE_SIM=build/simulator/enhance-sim ENHANCE_WEB_SITE=build-web/site node --test web/tests/
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, serveSite, siteDir } from './harness.mjs';
+
+const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
+const shotsDir = join(siteDir, '..', 'screenshots');
+
+// The program's output for a question; its text is CP932 on a pipe.
+function runNative(q, format) {
+  const args = ['--start', q.start, '--target', q.target, '--attempts', q.attempts];
+  if (q.sets === undefined) args.unshift('--exact');
+  else args.push('--sets', q.sets, '--seed', q.seed);
+  if (q.coke === 1) args.push('--coke');
+  if (q.equipment === 1) args.push('--equipment');
+  args.push('--format', format);
+  const run = spawnSync(native, args.map(String), { maxBuffer: 1 << 24 });
+  assert.equal(run.status, 0, `enhance-sim ${args.join(' ')}: ${run.stderr}`);
+  return new TextDecoder('shift_jis').decode(run.stdout);
+}
+
+function addressOf(q) {
+  return '?' + new URLSearchParams(Object.entries(q).map(([k, v]) => [k, String(v)]));
+}
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openPage(address, viewport = { width: 1280, height: 900 }) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  page.on('request', (request) => {
+    if (!request.url().startsWith(server.url)) problems.push(`fetched: ${request.url()}`);
+  });
+  await page.setViewport(viewport);
+  await page.goto(server.url + address);
+  await page.waitForSelector('body[data-ready]');
+  return { page, problems };
+}
+
+async function waitForResult(page) {
+  await page.waitForSelector('#simulation:not([hidden])', { timeout: 120000 });
+}
+
+const reportLines = (page, id) =>
+  page.$$eval(`#${id} p`, (lines) => lines.map((line) => line.textContent).join('\n'));
+
+describe('an address with inputs', () => {
+  // Coke and equipment on and off; a fractional number of sets (the rate divides by it); a seed
+  // at each end of its range; a target below the start; a pass where hardly a set succeeds.
+  const cases = [
+    { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 123 },
+    { start: 5, target: 9, attempts: 40, sets: 3000.5, coke: 0, equipment: 1, seed: 4294967295 },
+    { start: 10, target: 16, attempts: 10000, sets: 300, coke: 1, equipment: 0, seed: 0 },
+    { start: 15, target: 3, attempts: 25, sets: 500, coke: 0, equipment: 0, seed: 7 },
+  ];
+  for (const q of cases) {
+    it(`shows the command line's figures for ${addressOf(q)}`, async () => {
+      const { page, problems } = await openPage(addressOf(q));
+      await waitForResult(page);
+      const json = await page.$eval('#figures-json', (e) => e.textContent);
+      assert.equal(json, runNative(q, 'json'));
+      const text = runNative(q, 'text');
+      const simulationPart = text.slice(0, text.indexOf('★☆厳密な値☆★')).trimEnd();
+      assert.equal(await reportLines(page, 'simulation-report'), simulationPart);
+      const exact = { start: q.start, target: q.target, attempts: q.attempts };
+      assert.equal(await reportLines(page, 'exact-report'), runNative(exact, 'text').trimEnd());
+      assert.equal(await page.$eval('#seed-value', (e) => e.textContent), String(q.seed));
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  it('without a seed runs with the clock\'s seconds and shows the seed in the address', async () => {
+    const q = { start: 0, target: 8, attempts: 30, sets: 100, coke: 1, equipment: 1 };
+    const before = Math.floor(Date.now() / 1000);
+    const { page } = await openPage(addressOf(q));
+    await waitForResult(page);
+    const seed = Number(await page.$eval('#seed-value', (e) => e.textContent));
+    assert.ok(seed >= before && seed <= Math.floor(Date.now() / 1000) + 1, `seed ${seed}`);
+    assert.equal(new URL(page.url()).searchParams.get('seed'), String(seed));
+    const json = await page.$eval('#figures-json', (e) => e.textContent);
+    assert.equal(json, runNative({ ...q, seed }, 'json'));
+    await page.close();
+  });
+});
+
+describe('a value out of range', () => {
+  const good = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 1 };
+  // The field, its bad value, and the text that names its range.
+  const cases = [
+    ['start', '16', 'retryInitialLevel'],
+    ['start', 'abc', 'retryInitialLevel'],
+    ['target', '0', 'retryTargetLevel'],
+    ['attempts', '10001', 'retryAttempts'],
+    ['attempts', '2.5', 'retryAttempts'],
+    ['sets', '0.5', 'acceptsSets'],
+    ['sets', '9007199254740992', 'acceptsSets'],
+    ['coke', '2', 'retryCountCoke'],
+    ['equipment', '-1', 'retryCountEquipment'],
+    ['seed', '4294967296', 'acceptsSeed'],
+  ];
+  for (const [field, value, range] of cases) {
+    it(`${field}=${value} marks its field with the range and runs nothing`, async () => {
+      const { page, problems } = await openPage(addressOf({ ...good, [field]: value }));
+      await new Promise((done) => setTimeout(done, 300));
+      const state = await page.evaluate((name) => ({
+        invalid: document.getElementById(`field-${name}`).classList.contains('invalid'),
+        shown: !document.getElementById(`${name}-range`).hidden,
+        message: document.getElementById(`${name}-range`).textContent,
+        othersInvalid: document.querySelectorAll('.field.invalid').length - 1,
+        simulated: !document.getElementById('simulation').hidden,
+        progress: !document.getElementById('progress').hidden,
+      }), field);
+      const texts = await page.evaluate(() => page.texts);
+      assert.deepEqual(state, {
+        invalid: true, shown: true, message: texts[range].trim(), othersInvalid: 0,
+        simulated: false, progress: false,
+      });
+      assert.equal(page.workers().length, 0, 'no worker was started');
+      // The exact figures still follow the valid question, and not an invalid one.
+      const exactLines = await page.$$eval('#exact-report p', (lines) => lines.length);
+      assert.equal(exactLines > 0, !['start', 'target', 'attempts'].includes(field));
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
+describe('Stop', () => {
+  it('ends a long pass, and the page runs the next one', async () => {
+    const long = { start: 0, target: 16, attempts: 10000, sets: 1e12, coke: 1, equipment: 1, seed: 5 };
+    const { page, problems } = await openPage(addressOf(long));
+    await page.waitForFunction(() => document.getElementById('progress').value > 0);
+    await page.click('#stop');
+    await page.waitForFunction(() => !document.getElementById('run').disabled, { timeout: 5000 });
+    const state = await page.evaluate(() => ({
+      stopDisabled: document.getElementById('stop').disabled,
+      progressHidden: document.getElementById('progress').hidden,
+      status: document.getElementById('progress-text').textContent,
+      simulated: !document.getElementById('simulation').hidden,
+    }));
+    assert.deepEqual({ ...state, status: state.status.startsWith('止めました') },
+      { stopDisabled: true, progressHidden: true, status: true, simulated: false });
+
+    const short = { ...long, attempts: 500, sets: 700 };
+    for (const name of ['attempts', 'sets']) {
+      await page.$eval(`#${name}`, (input) => { input.value = ''; });
+      await page.type(`#${name}`, String(short[name]));
+    }
+    await page.click('#run');
+    await waitForResult(page);
+    assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(short, 'json'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('weight', () => {
+  it('the page with its module is under 600 KB to transfer, even uncompressed', async () => {
+    const page = await browser.newPage();
+    const sizes = new Map();
+    // As sent: the server names every file's length.
+    page.on('response', (response) => {
+      if (response.status() === 200)
+        sizes.set(response.url(), Number(response.headers()['content-length']));
+    });
+    const q = { start: 0, target: 12, attempts: 100, sets: 100, coke: 1, equipment: 1, seed: 1 };
+    await page.goto(server.url + addressOf(q));
+    await waitForResult(page);
+    const files = [...sizes.keys()].map((url) => new URL(url).pathname).sort();
+    assert.deepEqual(files, ['/', '/enhance.js', '/enhance.wasm', '/page.css', '/page.js', '/worker.js']);
+    const total = [...sizes.values()].reduce((sum, size) => sum + size, 0);
+    assert.ok(total < 600 * 1024, `${total} bytes`);
+    await page.close();
+  });
+});
+
+describe('the page at a desktop\'s and a phone\'s width', () => {
+  const q = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 123 };
+  for (const [name, width] of [['desktop', 1280], ['phone', 375]]) {
+    it(`${name} (${width} px): charts drawn, nothing clipped, not blank`, async () => {
+      const { page } = await openPage(addressOf(q), { width, height: 800 });
+      await waitForResult(page);
+      const layout = await page.evaluate(() => {
+        const viewport = document.documentElement.clientWidth;
+        const clipped = [];
+        for (const element of document.querySelectorAll('main *')) {
+          const box = element.getBoundingClientRect();
+          if (box.width === 0 && box.height === 0) continue;  // not displayed
+          const outside = box.left < -0.5 || box.right > viewport + 0.5;
+          const svgPart = element instanceof SVGElement && !(element instanceof SVGSVGElement);
+          const overflows = !svgPart && element.scrollWidth > element.clientWidth + 1 &&
+            getComputedStyle(element).overflowX !== 'visible';
+          const textOverflows = !svgPart && element.children.length === 0 &&
+            element.scrollWidth > element.clientWidth + 1 && element.clientWidth > 0;
+          if (outside || overflows || textOverflows)
+            clipped.push(`${element.tagName}#${element.id}.${element.className?.baseVal ?? element.className}`);
+        }
+        const charts = [...document.querySelectorAll('#charts figure:not([hidden]) svg.chart')]
+          .map((svg) => {
+            const box = svg.getBoundingClientRect();
+            return {
+              id: svg.id,
+              fits: box.width > 200 && box.width <= viewport && box.height > 100,
+              marks: svg.querySelectorAll('path, rect, circle, line').length,
+            };
+          });
+        return { pageWider: document.documentElement.scrollWidth > viewport, clipped, charts };
+      });
+      assert.equal(layout.pageWider, false);
+      assert.deepEqual(layout.clipped, []);
+      assert.deepEqual(layout.charts.map((chart) => chart.id),
+        ['chance-chart', 'coke-chart', 'equipment-chart']);
+      for (const chart of layout.charts) {
+        assert.ok(chart.fits, `${chart.id} is drawn at a readable size`);
+        assert.ok(chart.marks > 10, `${chart.id} has its marks (${chart.marks})`);
+      }
+      const curve = await page.$eval('#chance-chart path.chance-curve', (p) => p.getAttribute('d'));
+      assert.ok(curve.split('L').length > 100, 'the chance curve runs through its points');
+
+      const png = await page.screenshot({ fullPage: true });
+      mkdirSync(shotsDir, { recursive: true });
+      writeFileSync(join(shotsDir, `${name}.png`), png);
+      // Read back in the page: many colours, and much of it not the background.
+      const pixels = await page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const rgba = context.getImageData(0, 0, image.width, image.height).data;
+        const colours = new Set();
+        let background = 0;
+        for (let i = 0; i < rgba.length; i += 4) {
+          colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+          if (rgba[i] === 0xf5 && rgba[i + 1] === 0xf6 && rgba[i + 2] === 0xf8) ++background;
+        }
+        return { width: image.width, colours: colours.size, background: background / (rgba.length / 4) };
+      }, Buffer.from(png).toString('base64'));
+      assert.equal(pixels.width, width);
+      assert.ok(pixels.colours > 50, `${pixels.colours} colours`);
+      assert.ok(pixels.background < 0.6, `${(pixels.background * 100).toFixed(0)}% background`);
+      await page.close();
+    });
+  }
+});
