@@ -10,6 +10,7 @@
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "simulator/platform/platform.h"
 #include "simulator/report/html_report.h"
 
 namespace enhance {
@@ -17,14 +18,19 @@ namespace {
 
 // The page goes to a file of the player's choosing; like the report, a write that failed is an
 // error, named with the file.
+// A page that cannot be written whole leaves the file that was there as it was.
 int writeHtmlFile(TextOutput& err, const char* path, const ReportFigures& figures) {
+  platform::Replacement replacement;
   errno = 0;
-  FILE* file = std::fopen(path, "w");
+  FILE* file = platform::openReplacement(path, replacement);
   bool written = file && writeHtmlReport(file, figures);
-  const int error = errno != 0 ? errno : EIO;
-  if (file && std::fclose(file) != 0) written = false;
+  if (written) {
+    written = platform::commitReplacement(replacement, path);
+  } else if (file) {
+    platform::abandonReplacement(replacement);
+  }
   if (written) return 0;
-  err.print(TextId::reportFailed, path, std::strerror(errno != 0 ? errno : error));
+  err.print(TextId::reportFailed, path, std::strerror(errno != 0 ? errno : EIO));
   err.flush();
   return 1;
 }

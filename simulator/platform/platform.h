@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace enhance::platform {
 
@@ -37,6 +38,21 @@ void disarmInterruptErase();
 // The bytes that erase what is on screen; length 0 for nothing. Safe while armed: an interrupt
 // in between sees either the old bytes or the new ones.
 void setInterruptErase(FILE* stream, const char* bytes, size_t length);
+
+// A file written in full or not at all. Where `path` is a regular file or nothing yet, the bytes
+// go to a new file beside it (made afresh: never an existing file or link), which takes its place
+// only once complete, so a failed write leaves what was there. Anything else (a device, a pipe,
+// a link) is written in place, as fopen would, since replacing it would change what it is.
+struct Replacement {
+  FILE* file;
+  std::string temporaryPath;  // empty when written in place
+};
+// The file to write; null with errno set when it cannot be made.
+FILE* openReplacement(const char* path, Replacement& replacement);
+// Closes the file and puts it in place; false with errno set, and nothing left behind.
+bool commitReplacement(Replacement& replacement, const char* path);
+// Closes the file and removes it, after a write that failed.
+void abandonReplacement(Replacement& replacement);
 
 // The processors this process may run on.
 int usableCores();

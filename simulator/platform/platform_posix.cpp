@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -124,5 +127,55 @@ double steadySeconds() {
 }
 
 void prepareStandardStreams() {}
+
+FILE* openReplacement(const char* path, Replacement& replacement) {
+  replacement = {nullptr, {}};
+  struct stat existing {};
+  const bool replaceable =
+      lstat(path, &existing) == 0 ? S_ISREG(existing.st_mode) : errno == ENOENT;
+  if (!replaceable) {
+    errno = 0;
+    replacement.file = std::fopen(path, "w");
+    return replacement.file;
+  }
+  replacement.temporaryPath = std::string(path) + ".XXXXXX";
+  const int fd = mkstemp(replacement.temporaryPath.data());
+  if (fd < 0) {
+    replacement.temporaryPath.clear();
+    return nullptr;
+  }
+  // mkstemp makes the file private; the page gets the permissions any new file would.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  replacement.file = fdopen(fd, "w");
+  if (!replacement.file) {
+    const int error = errno;
+    close(fd);
+    unlink(replacement.temporaryPath.c_str());
+    errno = error;
+  }
+  return replacement.file;
+}
+
+bool commitReplacement(Replacement& replacement, const char* path) {
+  errno = 0;
+  const bool closed = std::fclose(replacement.file) == 0;
+  replacement.file = nullptr;
+  if (replacement.temporaryPath.empty()) return closed;
+  if (closed && std::rename(replacement.temporaryPath.c_str(), path) == 0) return true;
+  const int error = errno != 0 ? errno : EIO;
+  unlink(replacement.temporaryPath.c_str());
+  errno = error;
+  return false;
+}
+
+void abandonReplacement(Replacement& replacement) {
+  const int error = errno;
+  if (replacement.file) std::fclose(replacement.file);
+  replacement.file = nullptr;
+  if (!replacement.temporaryPath.empty()) unlink(replacement.temporaryPath.c_str());
+  errno = error;
+}
 
 }  // namespace enhance::platform

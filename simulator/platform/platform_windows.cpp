@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "simulator/platform/platform.h"
@@ -154,6 +158,61 @@ void prepareStandardStreams() {
   if (!isTerminal(stdin)) _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+FILE* openReplacement(const char* path, Replacement& replacement) {
+  replacement = {nullptr, {}};
+  const DWORD attributes = GetFileAttributesA(path);
+  const bool replaceable =
+      attributes == INVALID_FILE_ATTRIBUTES
+          ? GetLastError() == ERROR_FILE_NOT_FOUND
+          : (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  if (!replaceable) {
+    errno = 0;
+    replacement.file = std::fopen(path, "wb");
+    return replacement.file;
+  }
+  // A name no other file has: _O_EXCL refuses one that exists, so try the next.
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%lu-%u.tmp", GetCurrentProcessId(), attempt);
+    replacement.temporaryPath = std::string(path) + suffix;
+    const int fd = _open(replacement.temporaryPath.c_str(),
+                         _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    replacement.file = _fdopen(fd, "wb");
+    if (replacement.file) return replacement.file;
+    const int error = errno;
+    _close(fd);
+    _unlink(replacement.temporaryPath.c_str());
+    errno = error;
+    break;
+  }
+  replacement.temporaryPath.clear();
+  return nullptr;
+}
+
+bool commitReplacement(Replacement& replacement, const char* path) {
+  errno = 0;
+  const bool closed = std::fclose(replacement.file) == 0;
+  replacement.file = nullptr;
+  if (replacement.temporaryPath.empty()) return closed;
+  if (closed && MoveFileExA(replacement.temporaryPath.c_str(), path,
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const int error = errno != 0 ? errno : EACCES;
+  _unlink(replacement.temporaryPath.c_str());
+  errno = error;
+  return false;
+}
+
+void abandonReplacement(Replacement& replacement) {
+  const int error = errno;
+  if (replacement.file) std::fclose(replacement.file);
+  replacement.file = nullptr;
+  if (!replacement.temporaryPath.empty()) _unlink(replacement.temporaryPath.c_str());
+  errno = error;
 }
 
 }  // namespace enhance::platform

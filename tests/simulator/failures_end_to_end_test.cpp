@@ -1,9 +1,16 @@
 // The real executable when its input or output fails: a failure is never reported as success.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/cp932.h"
+#include "support/report_tools.h"
 #include "support/run_program.h"
 #include "support/transcript.h"
 
@@ -69,6 +76,67 @@ TEST(FailuresEndToEnd, TheCommandLinesReportIsCheckedToo) {
     EXPECT_EQ(run.errors, outputFailed(out == Output::kDevFull ? "No space left on device"
                                                                : "Bad file descriptor"));
   }
+}
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(d))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// A page that cannot be written whole (here a file-size limit far below a page, which the
+// report on standard output stays within) leaves the report that was there, and no stray file;
+// one written whole replaces it.
+TEST(FailuresEndToEnd, AReportIsNeverHalfWritten) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/report.html";
+  std::ofstream(path) << "the last good report";
+  Redirections redirections;
+  redirections.arguments = {"--exact",    "--start", "0",        "--target", "12",
+                            "--attempts", "1000",    "--report", path};
+  redirections.fileSizeLimit = 20000;
+  RedirectedRun run = runRedirected(redirections);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, toCp932("enhance-sim: レポートを書き出せません（" + path +
+                                ": File too large）。終了します。\n"));
+  EXPECT_EQ(contentsOf(path), "the last good report");
+  EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"report.html"});
+
+  redirections.fileSizeLimit = 0;
+  run = runRedirected(redirections);
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(contentsOf(path).rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"report.html"});
+}
+
+// What is not a plain file (here a link) is written in place, as before: replacing it would
+// change what it is.
+TEST(FailuresEndToEnd, AReportThroughALinkIsWrittenWhereTheLinkLeads) {
+  TemporaryDirectory directory;
+  const std::string target = directory.path() + "/target.html";
+  const std::string link = directory.path() + "/link.html";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  Redirections redirections;
+  redirections.arguments = {"--exact",    "--start", "0",        "--target", "3",
+                            "--attempts", "3",       "--report", link};
+  const RedirectedRun run = runRedirected(redirections);
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  struct stat status {};
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(contentsOf(target).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 TEST(FailuresEndToEnd, TheEndOfTheInputStaysAQuietSuccess) {
