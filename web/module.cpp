@@ -18,7 +18,9 @@
 #include "simulator/engine/engine.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
+#include "simulator/report/keep_trying_chart.h"
 #include "simulator/rules/simulation_parameters.h"
+#include "simulator/texts/text_output.h"
 #include "simulator/texts/texts.h"
 
 namespace enhance {
@@ -62,22 +64,17 @@ std::string reportText(OutputFormat format, const SimulationParameters& p, const
   size_t size = 0;
   FILE* out = open_memstream(&buffer, &size);
   if (!out) return {};
-  writeReport(out, TextEncoding::Utf8, format, p, exact, simulation);
+  TextOutput text{out, TextEncoding::Utf8, 0};
+  writeReport(text, format, p, exact, simulation);
   std::fclose(out);
-  std::string text(buffer, size);
+  std::string bytes(buffer, size);
   std::free(buffer);
-  return text;
-}
-
-ExactReport exactReport(const SimulationParameters& p) {
-  return {exactFigures(p.initialLevel, p.targetLevel, p.attemptsPerSet),
-          attemptsForChances(p.initialLevel, p.targetLevel),
-          cokeBudgetsForChances(p.initialLevel, p.targetLevel)};
+  return bytes;
 }
 
 // {"json": the command line's JSON, "text": its text report, and the charts' SVG}.
 const char* describe(const SimulationParameters& p, const SimulationReport* simulation) {
-  const ExactReport exact = exactReport(p);
+  const ExactReport exact = exactReport(p, {}, {});
   const ReportFigures figures = reportFigures(p, exact, simulation);
   answer = "{";
   appendMember(answer, "json", reportText(OutputFormat::kJson, p, exact, simulation));
@@ -95,6 +92,13 @@ const char* describe(const SimulationParameters& p, const SimulationReport* simu
     drawCostChart(chart, kEquipmentChart, *figures.equipment, figures.equipmentMean);
     appendMember(answer, "equipmentChart", chart);
   }
+  // Keep trying: the chance within a coke budget, and the pieces used.
+  chart.clear();
+  drawKeepTryingCokeChart(chart, figures);
+  appendMember(answer, "keepCokeChart", chart);
+  chart.clear();
+  drawKeepTryingPiecesChart(chart, figures);
+  appendMember(answer, "keepPiecesChart", chart);
   answer += "}";
   return answer.c_str();
 }

@@ -115,6 +115,8 @@ function render() {
   showChart('chance-chart', shown ? shown.chanceChart : '');
   showChart('coke-chart', result ? result.cokeChart : '');
   showChart('equipment-chart', result ? result.equipmentChart : '');
+  showChart('keep-coke-chart', shown ? shown.keepCokeChart : '');
+  showChart('keep-pieces-chart', shown ? shown.keepPiecesChart : '');
   $('figures-json').textContent = shown ? shown.json : '';
 }
 

@@ -175,6 +175,8 @@ describe('Stop', () => {
 describe('weight', () => {
   it('the page with its module is under 600 KB to transfer, even uncompressed', async () => {
     const page = await browser.newPage();
+    // Every file from the server, as a first visit gets it, not from the other tests' cache.
+    await page.setCacheEnabled(false);
     const sizes = new Map();
     // As sent: the server names every file's length.
     page.on('response', (response) => {
@@ -227,7 +229,7 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
       assert.equal(layout.pageWider, false);
       assert.deepEqual(layout.clipped, []);
       assert.deepEqual(layout.charts.map((chart) => chart.id),
-        ['chance-chart', 'coke-chart', 'equipment-chart']);
+        ['chance-chart', 'coke-chart', 'equipment-chart', 'keep-coke-chart', 'keep-pieces-chart']);
       for (const chart of layout.charts) {
         assert.ok(chart.fits, `${chart.id} is drawn at a readable size`);
         assert.ok(chart.marks > 10, `${chart.id} has its marks (${chart.marks})`);
