@@ -372,8 +372,9 @@ constexpr double kFewestAttemptsForThreads = 1.5 * static_cast<double>(kStandard
 
 // Shorter sets on average stay on one thread: their lengths vary too little for a chunk's
 // guessed sets to meet the true run soon (+0 to +3 takes three attempts nearly always), and the
-// merger then replays the chunk itself.
-constexpr double kFewestAttemptsPerSetForThreads = 32.0;
+// merger then replays much of the chunk itself. Measured on two cores: 3 attempts a set gain
+// nothing, 5 to 7 gain 1.2x to 1.3x, 15 gain 1.6x; 8 keeps a margin.
+constexpr double kFewestAttemptsPerSetForThreads = 8.0;
 
 // Whether the pass is long enough, of long enough sets, to gain from threads. The exact figures
 // take time in proportion to the attempts a set may take, and the expectation with fewer of them
