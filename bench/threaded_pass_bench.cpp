@@ -2,11 +2,14 @@
 // identical, so only the time differs.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
+#include "analysis/exact_figures.h"
 #include "random/sfmt.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "tests/support/fake_pass_environment.h"
 
 namespace enhance {
 namespace {
@@ -50,6 +53,30 @@ void BM_Pass_Plus3(benchmark::State& state) {
   pass(state, {0, 3, 1000, 5e7, 1, 1});
 }
 
+// The default against one thread over a grid of passes from +0, where the default takes every
+// core (work of 3 * 10^7 and 10^8 expected attempts): no pass may be slower by default. Compare
+// the rows that differ only in their last argument (0: the default, 1: one thread).
+void BM_DefaultAgainstOneThread(benchmark::State& state) {
+  const auto target = static_cast<int32_t>(state.range(0));
+  const auto attempts = static_cast<int32_t>(state.range(1));
+  const double work = static_cast<double>(state.range(2)) * 1e6;
+  const double perSet = exactFigures(0, target, attempts).expectedAttempts;
+  const SimulationParameters p{0, target, attempts, std::floor(work / perSet), 1, 1};
+  testing::FakePassEnvironment environment;
+  const int threads = state.range(3) == 1 ? 1 : defaultPassThreads(p, environment);
+  const auto results = std::make_unique<PassResults>();
+  const auto scratch = std::make_unique<PassScratch>();
+  const auto g = std::make_unique<RandomGenerator>();
+  for (auto _ : state) {
+    resetPassResults(*results);
+    seedWithInteger(*g, 20261213);
+    runSimulationOnThreads(*g, p, *results, *scratch, nullptr, threads);
+    benchmark::DoNotOptimize(results->successfulSets);
+  }
+  state.counters["threads"] = threads;
+  state.counters["attempts_per_set"] = perSet;
+}
+
 BENCHMARK(BM_Pass_A_1e4)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pass_A_1e5)
     ->Arg(1)
@@ -67,6 +94,11 @@ BENCHMARK(BM_Pass_Plus8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_DefaultAgainstOneThread)
+    ->ArgsProduct({{6, 8, 10, 12, 16}, {1000, 10000}, {30, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_Pass_Plus3)
     ->Arg(1)
     ->Arg(2)
