@@ -48,13 +48,13 @@ function format(template, ...args) {
 // field). Whole numbers are digits with an optional sign, as the command line takes them; the sets
 // may be any decimal real.
 function readField(name) {
-  const spec = FIELDS[name];
+  const field = FIELDS[name];
   const raw = $(name).value.trim();
-  if (raw === '' && spec.optional) return '';
-  const pattern = spec.real ? /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/ : /^[+-]?\d+$/;
+  if (raw === '' && field.optional) return '';
+  const pattern = field.real ? /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/ : /^[+-]?\d+$/;
   if (!pattern.test(raw)) return null;
   const value = Number(raw);
-  return value >= spec.low && value <= spec.high ? value : null;
+  return value >= field.low && value <= field.high ? value : null;
 }
 
 function markField(name, valid) {
