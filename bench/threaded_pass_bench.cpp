@@ -14,8 +14,7 @@
 namespace enhance {
 namespace {
 
-void pass(benchmark::State& state, SimulationParameters p) {
-  const int threads = static_cast<int>(state.range(0));
+void runPasses(benchmark::State& state, const SimulationParameters& p, int threads) {
   const auto results = std::make_unique<PassResults>();
   const auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
@@ -26,6 +25,10 @@ void pass(benchmark::State& state, SimulationParameters p) {
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.counters["threads"] = threads;
+}
+
+void pass(benchmark::State& state, SimulationParameters p) {
+  runPasses(state, p, static_cast<int>(state.range(0)));
 }
 
 // A: +0 to +16 in up to 10000 attempts, both tallies; nearly every set runs all its attempts.
@@ -63,17 +66,7 @@ void BM_DefaultAgainstOneThread(benchmark::State& state) {
   const double perSet = exactFigures(0, target, attempts).expectedAttempts;
   const SimulationParameters p{0, target, attempts, std::floor(work / perSet), 1, 1};
   testing::FakePassEnvironment environment;
-  const int threads = state.range(3) == 1 ? 1 : defaultPassThreads(p, environment);
-  const auto results = std::make_unique<PassResults>();
-  const auto scratch = std::make_unique<PassScratch>();
-  const auto g = std::make_unique<RandomGenerator>();
-  for (auto _ : state) {
-    resetPassResults(*results);
-    seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, p, *results, *scratch, nullptr, threads);
-    benchmark::DoNotOptimize(results->successfulSets);
-  }
-  state.counters["threads"] = threads;
+  runPasses(state, p, state.range(3) == 1 ? 1 : defaultPassThreads(p, environment));
   state.counters["attempts_per_set"] = perSet;
 }
 

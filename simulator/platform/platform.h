@@ -53,6 +53,8 @@ FILE* openReplacement(const char* path, Replacement& replacement);
 bool commitReplacement(Replacement& replacement, const char* path);
 // Closes the file and removes it, after a write that failed.
 void abandonReplacement(Replacement& replacement);
+// Renames `from` over `to`, which may exist; false with errno set.
+bool moveOver(const char* from, const char* to);
 
 // The processors this process may run on.
 int usableCores();

@@ -158,24 +158,8 @@ FILE* openReplacement(const char* path, Replacement& replacement) {
   return replacement.file;
 }
 
-bool commitReplacement(Replacement& replacement, const char* path) {
-  errno = 0;
-  const bool closed = std::fclose(replacement.file) == 0;
-  replacement.file = nullptr;
-  if (replacement.temporaryPath.empty()) return closed;
-  if (closed && std::rename(replacement.temporaryPath.c_str(), path) == 0) return true;
-  const int error = errno != 0 ? errno : EIO;
-  unlink(replacement.temporaryPath.c_str());
-  errno = error;
-  return false;
-}
-
-void abandonReplacement(Replacement& replacement) {
-  const int error = errno;
-  if (replacement.file) std::fclose(replacement.file);
-  replacement.file = nullptr;
-  if (!replacement.temporaryPath.empty()) unlink(replacement.temporaryPath.c_str());
-  errno = error;
+bool moveOver(const char* from, const char* to) {
+  return std::rename(from, to) == 0;
 }
 
 }  // namespace enhance::platform

@@ -193,26 +193,10 @@ FILE* openReplacement(const char* path, Replacement& replacement) {
   return nullptr;
 }
 
-bool commitReplacement(Replacement& replacement, const char* path) {
-  errno = 0;
-  const bool closed = std::fclose(replacement.file) == 0;
-  replacement.file = nullptr;
-  if (replacement.temporaryPath.empty()) return closed;
-  if (closed && MoveFileExA(replacement.temporaryPath.c_str(), path,
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  const int error = errno != 0 ? errno : EACCES;
-  _unlink(replacement.temporaryPath.c_str());
-  errno = error;
+bool moveOver(const char* from, const char* to) {
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  errno = EACCES;  // MoveFileEx sets no errno
   return false;
-}
-
-void abandonReplacement(Replacement& replacement) {
-  const int error = errno;
-  if (replacement.file) std::fclose(replacement.file);
-  replacement.file = nullptr;
-  if (!replacement.temporaryPath.empty()) _unlink(replacement.temporaryPath.c_str());
-  errno = error;
 }
 
 }  // namespace enhance::platform

@@ -14,15 +14,6 @@ namespace {
 // Above this many attempts the axis is logarithmic: the rise near the start would be a sliver.
 constexpr double kLinearAxisLimit = 100.0;
 
-constexpr const char* kGuideColour = "#6b7480";
-
-std::string chanceLabel(double fraction, double step) {
-  const int decimals = step >= 0.01 ? 0 : static_cast<int>(std::ceil(-std::log10(step * 100.0)));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, fraction * 100.0);
-  return buffer;
-}
-
 // The attempts axis: from 1 to past the 99% point and the chosen attempts, logarithmic where the
 // range is wide.
 Axis attemptsAxis(const ReportFigures& figures, const PlotArea& area) {
@@ -157,10 +148,7 @@ void drawChanceChart(std::string& page, const ReportFigures& figures) {
     top = std::min(1.0, std::ceil(largest / step) * step);
   }
   const Axis y{0.0, top, false, area.bottom, area.top};
-  const double yStep = linearTickStep(0.0, top, 5, 1e-9);
-  std::vector<Tick> yTicks;
-  for (const double value : linearTicks(0.0, top, 5, 1e-9))
-    yTicks.push_back({value, chanceLabel(value, yStep)});
+  const std::vector<Tick> yTicks = percentTicks(top, linearTickStep(0.0, top, 5, 1e-9));
 
   std::string xLabel;
   std::string yLabel;

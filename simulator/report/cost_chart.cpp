@@ -25,13 +25,6 @@ struct Mark {
   std::string label;
 };
 
-std::string shareLabel(double share, double step) {
-  const int decimals = step >= 0.01 ? 0 : static_cast<int>(std::ceil(-std::log10(step * 100.0)));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, share * 100.0);
-  return buffer;
-}
-
 std::string meanText(double mean) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.1f", mean);
@@ -107,9 +100,7 @@ void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionT
   for (double value = std::ceil(std::max(low, 0.0) / xStep) * xStep; value < tailStart;
        value += xStep)
     xTicks.push_back({value, groupedInteger(std::llround(value))});
-  std::vector<Tick> yTicks;
-  for (const double value : linearTicks(0.0, y.high, 5, 1e-9))
-    yTicks.push_back({value, shareLabel(value, yStep)});
+  const std::vector<Tick> yTicks = percentTicks(y.high, yStep);
   std::string xLabel;
   std::string yLabel;
   if (w == 1)

@@ -14,15 +14,6 @@ constexpr int64_t kMaxBars = 60;
 // A budget far past the 99% point is marked at the axis's end rather than squeezing the curve.
 constexpr double kFarthestBudgetOverTheTop = 3.0;
 
-constexpr const char* kGuideColour = "#6b7480";
-
-std::string percentLabel(double fraction, double step) {
-  const int decimals = step >= 0.01 ? 0 : static_cast<int>(std::ceil(-std::log10(step * 100.0)));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, fraction * 100.0);
-  return buffer;
-}
-
 // The end of the coke axis: past the 99% point, or a few spreads past the mean when that point
 // is beyond the limit.
 double cokeAxisEnd(const ReportFigures& f) {
@@ -65,12 +56,8 @@ void verticalMark(std::string& page, const PlotArea& area, double px, const Repo
           px, area.top, px, area.bottom, colour.css, dashes ? dashes : "none");
 }
 
-std::vector<Tick> percentTicks(const Axis& y) {
-  const double step = linearTickStep(0.0, y.high, 5, 1e-9);
-  std::vector<Tick> ticks;
-  for (const double value : linearTicks(0.0, y.high, 5, 1e-9))
-    ticks.push_back({value, percentLabel(value, step)});
-  return ticks;
+std::vector<Tick> percentTicksOf(const Axis& y) {
+  return percentTicks(y.high, linearTickStep(0.0, y.high, 5, 1e-9));
 }
 
 }  // namespace
@@ -119,7 +106,7 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
   std::string yLabel;
   appendText(xLabel, TextId::keepCokeAxis);
   appendText(yLabel, TextId::chanceAxisChance);
-  drawAxes(page, area, x, xTicks, y, percentTicks(y), xLabel, yLabel);
+  drawAxes(page, area, x, xTicks, y, percentTicksOf(y), xLabel, yLabel);
 
   page += "<path class=\"keep-coke-curve\" d=\"";
   char command = 'M';
@@ -212,7 +199,7 @@ void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
   else
     appendText(xLabel, TextId::keepPiecesAxisBinned, groupedInteger(width).c_str());
   appendText(yLabel, TextId::keepPiecesAxisShare);
-  drawAxes(page, area, x, xTicks, y, percentTicks(y), xLabel, yLabel);
+  drawAxes(page, area, x, xTicks, y, percentTicksOf(y), xLabel, yLabel);
 
   const double slotWidth = x.at(static_cast<double>(width)) - x.at(0.0);
   const double gap = slotWidth >= 4 ? 1.0 : 0.0;

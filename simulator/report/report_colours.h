@@ -21,6 +21,8 @@ inline constexpr ReportColour kMeanColour = {"#000000", 0x00, 0x00, 0x00};
 // Keep trying: the chance against the coke budget, and the pieces used.
 inline constexpr ReportColour kBudgetCurveColour = {"#7b3294", 0x7b, 0x32, 0x94};
 inline constexpr ReportColour kPieceBarColour = {"#c2a300", 0xc2, 0xa3, 0x00};
+// The dashed guide from a marked point down to the axis.
+inline constexpr const char* kGuideColour = "#6b7480";
 // Where a chart has nothing to show: the panel that says so.
 inline constexpr ReportColour kEmptyPanelColour = {"#eef0f3", 0xee, 0xf0, 0xf3};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "simulator/report/html_writing.h"
 
@@ -80,6 +81,18 @@ double linearTickStep(double low, double high, int about, double minStep) {
   const double mantissa = rough / decade;
   const double nice = mantissa <= 1.0 ? 1.0 : mantissa <= 2.0 ? 2.0 : mantissa <= 5.0 ? 5.0 : 10.0;
   return std::max(nice * decade, minStep);
+}
+
+std::vector<Tick> percentTicks(double top, double labelStep) {
+  const int decimals =
+      labelStep >= 0.01 ? 0 : static_cast<int>(std::ceil(-std::log10(labelStep * 100.0)));
+  std::vector<Tick> ticks;
+  for (const double value : linearTicks(0.0, top, 5, 1e-9)) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%.*f", decimals, value * 100.0);
+    ticks.push_back({value, label});
+  }
+  return ticks;
 }
 
 std::vector<double> linearTicks(double low, double high, int about, double minStep) {

@@ -38,6 +38,9 @@ std::vector<double> linearTicks(double low, double high, int about, double minSt
 std::vector<double> logTicks(double low, double high);
 // The step linearTicks chooses.
 double linearTickStep(double low, double high, int about, double minStep);
+// Ticks from 0 to `top` for an axis of fractions, labelled as percentages with as many decimals
+// as `labelStep` needs.
+std::vector<Tick> percentTicks(double top, double labelStep);
 
 // <svg> with the chart's title (already escaped) at its top.
 void openChart(std::string& page, const char* id, const std::string& title);
