@@ -2,8 +2,8 @@
 // case (+0 to +16 at 99%, some 7.7 million attempts or 40 million coke).
 #include <benchmark/benchmark.h>
 
-#include "analysis/exact_figures.h"
-#include "analysis/first_passage.h"
+#include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/first_passage.h"
 
 namespace enhance {
 namespace {

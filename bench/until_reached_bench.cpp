@@ -2,9 +2,9 @@
 // the top of their ranges (the coke walk is longest where it never settles, +0 to +11).
 #include <benchmark/benchmark.h>
 
-#include "analysis/coke_chance.h"
-#include "analysis/equipment_chance.h"
-#include "analysis/until_reached.h"
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/equipment_chance.h"
+#include "simulator/analysis/until_reached.h"
 
 namespace enhance {
 namespace {

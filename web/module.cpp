@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/exact_figures.h"
-#include "analysis/first_passage.h"
+#include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/first_passage.h"
 #include "random/sfmt.h"
 #include "simulator/command_line/command_line_report.h"
 #include "simulator/engine/engine.h"

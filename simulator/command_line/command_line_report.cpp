@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chance_curve.h"
-#include "analysis/coke_chance.h"
-#include "analysis/equipment_chance.h"
+#include "simulator/analysis/chance_curve.h"
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/equipment_chance.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/keep_trying_chart.h"
 #include "simulator/report/pass_summary.h"

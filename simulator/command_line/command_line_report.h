@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "analysis/exact_figures.h"
-#include "analysis/first_passage.h"
-#include "analysis/until_reached.h"
+#include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/first_passage.h"
+#include "simulator/analysis/until_reached.h"
 #include "simulator/engine/engine.h"
 #include "simulator/report/report_figures.h"
 #include "simulator/rules/simulation_parameters.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
 #include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/tally_entries.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "analysis/chance_curve.h"
+#include "simulator/analysis/chance_curve.h"
 
 namespace enhance::internal {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/command_line/option_table.h"
 #include "simulator/console/dialogue.h"
 #include "support/fake_pass_environment.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
 #include "simulator/engine/engine.h"
 

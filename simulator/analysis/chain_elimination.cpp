@@ -1,4 +1,4 @@
-#include "analysis/chain_elimination.h"
+#include "simulator/analysis/chain_elimination.h"
 
 namespace enhance {
 

@@ -2,7 +2,7 @@
 // again from the rules table (raw second moments, pivoting elimination), the pieces and coke
 // chances against plain programmes over lives and over coke, and both against players
 // simulated with a fixed seed.
-#include "analysis/until_reached.h"
+#include "simulator/analysis/until_reached.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/coke_chance.h"
-#include "analysis/equipment_chance.h"
-#include "analysis/first_passage.h"
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/equipment_chance.h"
+#include "simulator/analysis/first_passage.h"
 #include "simulator/rules/machine_rules.h"
 
 namespace enhance {

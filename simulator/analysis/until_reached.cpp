@@ -1,10 +1,10 @@
-#include "analysis/until_reached.h"
+#include "simulator/analysis/until_reached.h"
 
 #include <cmath>
 
-#include "analysis/chain_elimination.h"
-#include "analysis/equipment_chance.h"
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/chain_elimination.h"
+#include "simulator/analysis/equipment_chance.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 namespace {

@@ -1,8 +1,8 @@
-#include "analysis/equipment_chance.h"
+#include "simulator/analysis/equipment_chance.h"
 
-#include "analysis/chain_elimination.h"
-#include "analysis/machine_chain.h"
-#include "analysis/until_reached.h"
+#include "simulator/analysis/chain_elimination.h"
+#include "simulator/analysis/machine_chain.h"
+#include "simulator/analysis/until_reached.h"
 
 namespace enhance {
 namespace {

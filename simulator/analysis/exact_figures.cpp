@@ -1,11 +1,11 @@
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "analysis/compensated_sum.h"
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/compensated_sum.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "analysis/first_passage.h"
+#include "simulator/analysis/first_passage.h"
 
 namespace enhance {
 

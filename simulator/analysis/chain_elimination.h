@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 

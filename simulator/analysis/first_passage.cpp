@@ -1,9 +1,9 @@
-#include "analysis/first_passage.h"
+#include "simulator/analysis/first_passage.h"
 
 #include <cmath>
 
-#include "analysis/compensated_sum.h"
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/compensated_sum.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 namespace {

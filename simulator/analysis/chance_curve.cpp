@@ -1,9 +1,9 @@
-#include "analysis/chance_curve.h"
+#include "simulator/analysis/chance_curve.h"
 
 #include <array>
 #include <cstddef>
 
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 namespace {

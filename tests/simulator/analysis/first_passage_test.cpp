@@ -1,6 +1,6 @@
 // The attempts and coke a player needs to be 50, 90 and 99% sure: by hand, against the exact
 // figures, and against a plain walk over coke that never leaps.
-#include "analysis/first_passage.h"
+#include "simulator/analysis/first_passage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/rules/machine_rules.h"
 
 namespace enhance {

@@ -1,8 +1,8 @@
-#include "analysis/coke_chance.h"
+#include "simulator/analysis/coke_chance.h"
 
 #include <cmath>
 
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 namespace {

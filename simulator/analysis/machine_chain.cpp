@@ -1,4 +1,4 @@
-#include "analysis/machine_chain.h"
+#include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 

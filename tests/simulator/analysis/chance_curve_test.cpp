@@ -1,9 +1,9 @@
-#include "analysis/chance_curve.h"
+#include "simulator/analysis/chance_curve.h"
 
 #include <gtest/gtest.h>
 
-#include "analysis/exact_figures.h"
-#include "analysis/first_passage.h"
+#include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/first_passage.h"
 
 namespace enhance {
 namespace {

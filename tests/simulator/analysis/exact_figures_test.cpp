@@ -1,6 +1,6 @@
 // The exact figures against sets worked by hand, against every path listed with its exact
 // chance, and against the same chain carried in quadruple precision for long sets.
-#include "analysis/exact_figures.h"
+#include "simulator/analysis/exact_figures.h"
 
 #include <gtest/gtest.h>
 

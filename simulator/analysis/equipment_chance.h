@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "analysis/first_passage.h"
+#include "simulator/analysis/first_passage.h"
 
 namespace enhance {
 
