@@ -6,9 +6,8 @@
 namespace enhance {
 namespace {
 
-// What the command line does with a question's answer beyond the parameters, and how the option
-// bears on the others. A question with an option and no row here keeps its answer in the
-// parameters alone, with no role.
+// What the command line does with a question's answer beyond the parameters (apply may be null),
+// and how the option bears on the others: one row for each question with an option.
 struct Landing {
   QuestionId question;
   bool (*apply)(CommandLineRequest& request, const OptionArgument& argument);
@@ -72,12 +71,11 @@ const Landing kLandings[] = {
 };
 
 // The answer into its field of the parameters: a yes/no given as a switch is a yes.
-bool applyToParameters(const Question& q, CommandLineRequest& r, const OptionArgument& a) {
+void applyToParameters(const Question& q, CommandLineRequest& r, const OptionArgument& a) {
   if (q.realField) r.parameters.*q.realField = a.real;
   if (q.integerField)
     r.parameters.*q.integerField =
         q.kind == QuestionKind::kYesNo ? 1 : static_cast<int32_t>(a.integer);
-  return true;
 }
 
 OptionValue valueOf(const Question& q) {
@@ -91,6 +89,19 @@ OptionValue valueOf(const Question& q) {
       break;
   }
   return OptionValue::kWord;
+}
+
+// A switch that asks for an action rather than answering a question.
+template <CommandLineAction action>
+bool setAction(CommandLineRequest& r, const OptionArgument&) {
+  r.action = action;
+  return true;
+}
+
+template <CommandLineAction action>
+constexpr OptionRow actionRow(const char* name, unsigned roles) {
+  return {name,          OptionValue::kNone, 0,     0,      TextId::empty,
+          TextId::empty, setAction<action>,  roles, nullptr};
 }
 
 struct Rows {
@@ -110,42 +121,9 @@ Rows buildRows() {
     }
   }
   // The actions: the usage alone names them.
-  r.rows[r.count++] = {"exact",
-                       OptionValue::kNone,
-                       0,
-                       0,
-                       TextId::empty,
-                       TextId::empty,
-                       [](CommandLineRequest& req, const OptionArgument&) {
-                         req.action = CommandLineAction::kExact;
-                         return true;
-                       },
-                       0,
-                       nullptr};
-  r.rows[r.count++] = {"help",
-                       OptionValue::kNone,
-                       0,
-                       0,
-                       TextId::empty,
-                       TextId::empty,
-                       [](CommandLineRequest& req, const OptionArgument&) {
-                         req.action = CommandLineAction::kHelp;
-                         return true;
-                       },
-                       kAnswersAtOnce,
-                       nullptr};
-  r.rows[r.count++] = {"version",
-                       OptionValue::kNone,
-                       0,
-                       0,
-                       TextId::empty,
-                       TextId::empty,
-                       [](CommandLineRequest& req, const OptionArgument&) {
-                         req.action = CommandLineAction::kVersion;
-                         return true;
-                       },
-                       kAnswersAtOnce,
-                       nullptr};
+  r.rows[r.count++] = actionRow<CommandLineAction::kExact>("exact", 0);
+  r.rows[r.count++] = actionRow<CommandLineAction::kHelp>("help", kAnswersAtOnce);
+  r.rows[r.count++] = actionRow<CommandLineAction::kVersion>("version", kAnswersAtOnce);
   return r;
 }
 
