@@ -1,7 +1,8 @@
-// What the page asks of the program, as plain C functions for its scripts: the texts, the exact
-// figures of a question, and a seeded pass run in slices so that a worker can show its progress
-// and stop it between two. Every figure is written by the command line's own report code, so the
-// page shows the same digits as `enhance-sim --seed`.
+// What the page asks of the program, as plain C functions for its scripts: the texts, the
+// questions of its form and the reading of their answers, the exact figures of a question, and a
+// seeded pass run in slices so that a worker can show its progress and stop it between two. Every
+// figure is written by the command line's own report code, so the page shows the same digits as
+// `enhance-sim --seed`.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "random/sfmt.h"
 #include "simulator/command_line/command_line_report.h"
 #include "simulator/engine/engine.h"
+#include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/keep_trying_chart.h"
@@ -126,6 +128,16 @@ class SliceEnd : public PassEnvironment {
   double setsDone_ = -1.0;
 };
 
+// A text's name in web_texts(), as the page looks it up.
+const char* textName(TextId id) {
+  static const char* const kNames[] = {
+#define TEXT(name, text_) #name,
+#include "simulator/texts/texts.inc"
+#undef TEXT
+  };
+  return kNames[static_cast<size_t>(id)];
+}
+
 // The pass under way: one at a time, as the worker runs one.
 struct Pass {
   SimulationParameters parameters;
@@ -151,6 +163,39 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
 #undef TEXT
   answer += "}";
   return answer.c_str();
+}
+
+// The questions the page's form asks, in order, as [{"name": its field and address parameter,
+// "kind", "low", "high", "real", "optional", "label" and "invalid": the names of its texts,
+// "default"}, ...].
+EMSCRIPTEN_KEEPALIVE const char* web_questions() {
+  answer = "[";
+  for (const Question& q : questions()) {
+    if (q.label == TextId::empty) continue;
+    std::string row = "{";
+    appendMember(row, "name", q.option);
+    appendMember(row, "kind", questionKindName(q.kind));
+    appendMember(row, "label", textName(q.label));
+    appendMember(row, "invalid", textName(q.invalid));
+    appendMember(row, "default", q.pageDefault);
+    row += ",\"low\":" + std::to_string(q.low) + ",\"high\":" + std::to_string(q.high);
+    row += std::string(",\"real\":") + (numberForm(q.kind) == NumberForm::kReal ? "true" : "false");
+    // A seed left out is the clock's seconds.
+    row += std::string(",\"optional\":") + (q.kind == QuestionKind::kSeed ? "true" : "false");
+    row += "}";
+    answer += answer.size() > 1 ? "," : "";
+    answer += row;
+  }
+  answer += "]";
+  return answer.c_str();
+}
+
+// The page field's text read by the grammar every answer is read by: its value, or NaN when it
+// is not a number of the question's form or is out of its range.
+EMSCRIPTEN_KEEPALIVE double web_check(const char* name, const char* text) {
+  const Question* q = questionByOption(name);
+  double value = NAN;
+  return q && readWholeAnswer(*q, text, value) ? value : NAN;
 }
 
 // The exact figures alone, as `enhance-sim --exact` gives them, and the chance chart.

@@ -21,10 +21,6 @@ struct Budget {
   int64_t amount;
 };
 
-// The largest budgets a player may name.
-inline constexpr int64_t kMaxCokeBudget = INT64_C(1000000000000);    // 10^12
-inline constexpr int64_t kMaxEquipmentBudget = INT64_C(1000000000);  // 10^9
-
 struct ExactReport {
   ExactFigures figures;
   ChanceQuantiles attemptsFor;

@@ -1,76 +1,46 @@
 #include "simulator/command_line/option_table.h"
 
 #include <cstring>
-
-#include "simulator/engine/threaded_pass.h"
+#include <iterator>
 
 namespace enhance {
 namespace {
 
-// The order is the help's.
-const OptionRow kOptions[] = {
-    {"start", OptionValue::kInteger, kMinInitialLevel, kMaxInitialLevel, TextId::acceptsStart,
-     TextId::helpStart,
-     [](CommandLineRequest& r, const OptionArgument& a) {
-       r.parameters.initialLevel = static_cast<int32_t>(a.integer);
-       return true;
-     },
-     kNeededToSimulate | kNeededForExact},
-    {"target", OptionValue::kInteger, kMinTargetLevel, kMaxTargetLevel, TextId::acceptsTarget,
-     TextId::helpTarget,
-     [](CommandLineRequest& r, const OptionArgument& a) {
-       r.parameters.targetLevel = static_cast<int32_t>(a.integer);
-       return true;
-     },
-     kNeededToSimulate | kNeededForExact},
-    {"attempts", OptionValue::kInteger, kMinAttemptsPerSet, kMaxAttemptsPerSet,
-     TextId::acceptsAttempts, TextId::helpAttempts,
-     [](CommandLineRequest& r, const OptionArgument& a) {
-       r.parameters.attemptsPerSet = static_cast<int32_t>(a.integer);
-       return true;
-     },
-     kNeededToSimulate | kNeededForExact},
-    {"sets", OptionValue::kReal, static_cast<int64_t>(kMinRepetitions),
-     static_cast<int64_t>(kMaxRepetitions), TextId::acceptsSets, TextId::helpSets,
-     [](CommandLineRequest& r, const OptionArgument& a) {
-       r.parameters.repetitions = a.real;
-       return true;
-     },
-     kNeededToSimulate | kNotWithExact},
-    {"coke", OptionValue::kNone, 0, 0, TextId::empty, TextId::helpCoke,
-     [](CommandLineRequest& r, const OptionArgument&) {
-       r.parameters.countCoke = 1;
-       return true;
-     },
-     kNotWithExact},
-    {"equipment", OptionValue::kNone, 0, 0, TextId::empty, TextId::helpEquipment,
-     [](CommandLineRequest& r, const OptionArgument&) {
-       r.parameters.countEquipment = 1;
-       return true;
-     },
-     kNotWithExact},
-    {"budget-coke", OptionValue::kInteger, 0, kMaxCokeBudget, TextId::acceptsBudgetCoke,
-     TextId::helpBudgetCoke,
+// What the command line does with a question's answer beyond the parameters (apply may be null),
+// and how the option bears on the others: one row for each question with an option.
+struct Landing {
+  QuestionId question;
+  bool (*apply)(CommandLineRequest& request, const OptionArgument& argument);
+  unsigned roles;
+};
+
+const Landing kLandings[] = {
+    {QuestionId::initialLevel, nullptr, kNeededToSimulate | kNeededForExact},
+    {QuestionId::targetLevel, nullptr, kNeededToSimulate | kNeededForExact},
+    {QuestionId::attemptsPerSet, nullptr, kNeededToSimulate | kNeededForExact},
+    {QuestionId::repetitions, nullptr, kNeededToSimulate | kNotWithExact},
+    {QuestionId::countCoke, nullptr, kNotWithExact},
+    {QuestionId::countEquipment, nullptr, kNotWithExact},
+    {QuestionId::budgetCoke,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.coke = {true, a.integer};
        return true;
      },
      0},
-    {"budget-equipment", OptionValue::kInteger, 1, kMaxEquipmentBudget,
-     TextId::acceptsBudgetEquipment, TextId::helpBudgetEquipment,
+    {QuestionId::budgetEquipment,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.equipment = {true, a.integer};
        return true;
      },
      0},
-    {"seed", OptionValue::kInteger, 0, UINT32_MAX, TextId::acceptsSeed, TextId::helpSeed,
+    {QuestionId::seed,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.seed = static_cast<uint32_t>(a.integer);
        r.seedGiven = true;
        return true;
      },
      kNotWithExact},
-    {"format", OptionValue::kWord, 0, 0, TextId::acceptsFormat, TextId::helpFormat,
+    {QuestionId::format,
      [](CommandLineRequest& r, const OptionArgument& a) {
        static const struct {
          const char* name;
@@ -86,42 +56,88 @@ const OptionRow kOptions[] = {
        return false;
      },
      0},
-    {"report", OptionValue::kWord, 0, 0, TextId::acceptsReport, TextId::helpReport,
+    {QuestionId::report,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.report = a.text;
        return *a.text != '\0';
      },
      0},
-    {"threads", OptionValue::kInteger, 1, kMaxThreads, TextId::acceptsThreads, TextId::helpThreads,
+    {QuestionId::threads,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.threads = static_cast<int>(a.integer);
        return true;
      },
      kKeepsTheDialogue},
-    {"exact", OptionValue::kNone, 0, 0, TextId::empty, TextId::empty,
-     [](CommandLineRequest& r, const OptionArgument&) {
-       r.action = CommandLineAction::kExact;
-       return true;
-     },
-     0},
-    {"help", OptionValue::kNone, 0, 0, TextId::empty, TextId::empty,
-     [](CommandLineRequest& r, const OptionArgument&) {
-       r.action = CommandLineAction::kHelp;
-       return true;
-     },
-     kAnswersAtOnce},
-    {"version", OptionValue::kNone, 0, 0, TextId::empty, TextId::empty,
-     [](CommandLineRequest& r, const OptionArgument&) {
-       r.action = CommandLineAction::kVersion;
-       return true;
-     },
-     kAnswersAtOnce},
 };
+
+// The answer into its field of the parameters: a yes/no given as a switch is a yes.
+void applyToParameters(const Question& q, CommandLineRequest& r, const OptionArgument& a) {
+  if (q.realField) r.parameters.*q.realField = a.real;
+  if (q.integerField)
+    r.parameters.*q.integerField =
+        q.kind == QuestionKind::kYesNo ? 1 : static_cast<int32_t>(a.integer);
+}
+
+OptionValue valueOf(const Question& q) {
+  if (q.kind == QuestionKind::kYesNo) return OptionValue::kNone;
+  switch (numberForm(q.kind)) {
+    case NumberForm::kInteger:
+      return OptionValue::kInteger;
+    case NumberForm::kReal:
+      return OptionValue::kReal;
+    case NumberForm::kNone:
+      break;
+  }
+  return OptionValue::kWord;
+}
+
+// A switch that asks for an action rather than answering a question.
+template <CommandLineAction action>
+bool setAction(CommandLineRequest& r, const OptionArgument&) {
+  r.action = action;
+  return true;
+}
+
+template <CommandLineAction action>
+constexpr OptionRow actionRow(const char* name, unsigned roles) {
+  return {name,          OptionValue::kNone, 0,     0,      TextId::empty,
+          TextId::empty, setAction<action>,  roles, nullptr};
+}
+
+struct Rows {
+  OptionRow rows[std::size(kLandings) + 3];
+  size_t count;
+};
+
+Rows buildRows() {
+  Rows r{};
+  // The questions in the table's order, which is the help's.
+  for (const Question& q : questions()) {
+    if (!q.option) continue;
+    for (const Landing& l : kLandings) {
+      if (l.question != q.id) continue;
+      r.rows[r.count++] = {q.option, valueOf(q), q.low,   q.high, q.accepts,
+                           q.help,   l.apply,    l.roles, &q};
+    }
+  }
+  // The actions: the usage alone names them.
+  r.rows[r.count++] = actionRow<CommandLineAction::kExact>("exact", 0);
+  r.rows[r.count++] = actionRow<CommandLineAction::kHelp>("help", kAnswersAtOnce);
+  r.rows[r.count++] = actionRow<CommandLineAction::kVersion>("version", kAnswersAtOnce);
+  return r;
+}
 
 }  // namespace
 
+bool applyOption(const OptionRow& row, CommandLineRequest& request,
+                 const OptionArgument& argument) {
+  if (row.question) applyToParameters(*row.question, request, argument);
+  return row.apply ? row.apply(request, argument) : true;
+}
+
 std::span<const OptionRow> commandLineOptions() {
-  return kOptions;
+  static const Rows rows = buildRows();
+  return {rows.rows, rows.count};
 }
 
 }  // namespace enhance

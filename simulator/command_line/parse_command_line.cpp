@@ -2,14 +2,12 @@
 
 #include <getopt.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "simulator/command_line/option_table.h"
+#include "simulator/questions/number_grammar.h"
 
 namespace enhance {
 namespace {
@@ -24,25 +22,18 @@ bool usageHint(TextOutput& err) {
   return false;
 }
 
-// The whole argument must be an optional sign and decimal digits, within [low, high].
+// The whole argument a number of the grammar all answers are read by, within [low, high].
 bool parseInteger(const char* s, int64_t low, int64_t high, int64_t& value) {
-  const char* digits = s + (*s == '+' || *s == '-');
-  if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s, &end, 10);
-  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+  int64_t v = 0;
+  if (!readWholeInteger(s, v) || v < low || v > high) return false;
   value = v;
   return true;
 }
 
-// A real as the dialogue reads one (strtod, the C locale), but the whole argument.
 bool parseReal(const char* s, int64_t low, int64_t high, double& value) {
-  if (*s == '\0' || std::isspace(static_cast<unsigned char>(*s))) return false;
-  char* end = nullptr;
-  const double v = std::strtod(s, &end);
-  // Written so that NaN fails.
-  if (*end != '\0' || !(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
+  double v = 0.0;
+  // Written so that an overflow to infinity fails.
+  if (!readWholeReal(s, v) || !(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
     return false;
   value = v;
   return true;
@@ -55,7 +46,7 @@ bool applyValue(const OptionRow& row, const char* value, TextOutput& err, Comman
     ok = parseInteger(value, row.low, row.high, argument.integer);
   else if (row.value == OptionValue::kReal)
     ok = parseReal(value, row.low, row.high, argument.real);
-  if (ok && row.apply(r, argument)) return true;
+  if (ok && applyOption(row, r, argument)) return true;
   err.print(TextId::errorBadValue, row.name, value, text(row.accepts, err.encoding));
   return usageHint(err);
 }
@@ -110,7 +101,7 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
     const OptionRow& row = rowOf(id);
     seen[static_cast<size_t>(id - kFirstRowId)] = true;
     if (row.value == OptionValue::kNone)
-      row.apply(r, {nullptr, 0, 0.0});
+      applyOption(row, r, {nullptr, 0, 0.0});
     else if (!applyValue(row, optarg, err, r))
       return false;
     if (row.roles & kAnswersAtOnce) return true;

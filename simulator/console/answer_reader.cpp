@@ -3,16 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "simulator/questions/number_grammar.h"
+
 namespace enhance {
 namespace {
 
 // The C locale's white space, whatever the user's locale says.
 bool isAnswerSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // getc, telling a failed read (readError set) from the end of the input.
@@ -89,19 +87,11 @@ AnswerStatus readIntegerAnswer(AnswerReader& r, int32_t& value) {
   const AnswerStatus loaded = loadToken(r);
   if (loaded != AnswerStatus::kNumber) return loaded;
 
-  int p = r.position;
-  const bool negative = r.token[p] == '-';
-  if (r.token[p] == '-' || r.token[p] == '+') ++p;
-  if (!isDigit(r.token[p])) return discardToken(r);
-
-  // Accumulate in 64 bits and stop growing past the 32-bit range: the whole number is still
-  // consumed, and then refused.
-  int64_t magnitude = 0;
-  for (; isDigit(r.token[p]); ++p) {
-    if (magnitude <= INT64_C(1) << 32) magnitude = magnitude * 10 + (r.token[p] - '0');
-  }
-  r.position = p;
-  const int64_t signedValue = negative ? -magnitude : magnitude;
+  int64_t signedValue = 0;
+  const size_t length = scanInteger(r.token + r.position, signedValue);
+  if (length == 0) return discardToken(r);
+  // The whole number is consumed even when it is out of range, and then refused.
+  r.position += static_cast<int>(length);
   if (signedValue < INT32_MIN || signedValue > INT32_MAX) return AnswerStatus::kNoNumber;
   value = static_cast<int32_t>(signedValue);
   return AnswerStatus::kNumber;

@@ -7,6 +7,7 @@
 #include "simulator/console/answer_reader.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "simulator/questions/question.h"
 #include "simulator/report/result_heading.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -65,14 +66,15 @@ bool askInteger(Dialogue& d, TextId prompt, TextId retry, int32_t& field, Accept
   return ask(d, prompt, retry, field, readIntegerAnswer, accept);
 }
 
-bool askRepetitions(Dialogue& d, double& field) {
-  // Written so that NaN fails.
-  return ask(d, TextId::askRepetitions, TextId::retryRepetitions, field, readRealAnswer,
-             [](double v) { return v >= kMinRepetitions && v <= kMaxRepetitions; });
-}
-
 auto inRange(int32_t low, int32_t high) {
   return [low, high](int32_t v) { return v >= low && v <= high; };
+}
+
+// One question of the table, by the form its answer is read in.
+bool askQuestion(Dialogue& d, const Question& q, SimulationParameters& p) {
+  const auto accept = [&q](auto v) { return inQuestionRange(q, static_cast<double>(v)); };
+  if (q.realField) return ask(d, q.prompt, q.retry, p.*q.realField, readRealAnswer, accept);
+  return ask(d, q.prompt, q.retry, p.*q.integerField, readIntegerAnswer, accept);
 }
 
 void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
@@ -82,18 +84,12 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
   d.out.print(expected, expectedValue(tally, successfulSets));
 }
 
-// false when the input ended before all six values were accepted.
+// The table's questions that the dialogue asks, in order; false when the input ended before
+// all of them were answered.
 bool askParameters(Dialogue& d, SimulationParameters& p) {
-  return askInteger(d, TextId::askInitialLevel, TextId::retryInitialLevel, p.initialLevel,
-                    inRange(kMinInitialLevel, kMaxInitialLevel)) &&
-         askInteger(d, TextId::askTargetLevel, TextId::retryTargetLevel, p.targetLevel,
-                    inRange(kMinTargetLevel, kMaxTargetLevel)) &&
-         askInteger(d, TextId::askAttempts, TextId::retryAttempts, p.attemptsPerSet,
-                    inRange(kMinAttemptsPerSet, kMaxAttemptsPerSet)) &&
-         askRepetitions(d, p.repetitions) &&
-         askInteger(d, TextId::askCountCoke, TextId::retryCountCoke, p.countCoke, inRange(0, 1)) &&
-         askInteger(d, TextId::askCountEquipment, TextId::retryCountEquipment, p.countEquipment,
-                    inRange(0, 1));
+  for (const Question& q : questions())
+    if (q.prompt != TextId::empty && !askQuestion(d, q, p)) return false;
+  return true;
 }
 
 void printReport(Dialogue& d, const SimulationParameters& p, const PassResults& results) {

@@ -1,18 +1,11 @@
-// The page: reads the question from the form (or the address), shows the exact figures as soon as
-// it is valid, and runs the simulation in a worker. Every figure and word comes from the module:
-// the program's own texts and report code.
+// The page: builds its form from the program's question table, reads the question from it (or the
+// address), shows the exact figures as soon as it is valid, and runs the simulation in a worker.
+// Every figure, the form's fields and their words, and the reports come from the module: the
+// program's own questions, texts and report code. Only the buttons and the status lines are
+// worded here and in index.html.
 'use strict';
 
-// The dialogue's ranges, and the command line's for the sets and the seed.
-const FIELDS = {
-  start: { low: 0, high: 15 },
-  target: { low: 1, high: 16 },
-  attempts: { low: 1, high: 10000 },
-  sets: { low: 1, high: 9007199254740991, real: true },
-  coke: { low: 0, high: 1 },
-  equipment: { low: 0, high: 1 },
-  seed: { low: 0, high: 4294967295, optional: true },
-};
+// The fields whose values the exact figures depend on.
 const QUESTION_FIELDS = ['start', 'target', 'attempts'];
 // A worker that does not answer a stop within this long is ended.
 const STOP_GRACE_MS = 2000;
@@ -20,6 +13,7 @@ const STOP_GRACE_MS = 2000;
 const page = {
   module: null,
   texts: null,
+  fields: null,  // the module's questions by name, in the form's order
   worker: null,
   running: false,
   stopTimer: 0,
@@ -45,16 +39,39 @@ function format(template, ...args) {
 }
 
 // The field's value, or null when it is out of range or not a number ('' for an empty optional
-// field). Whole numbers are digits with an optional sign, as the command line takes them; the sets
-// may be any decimal real.
+// field). The module reads it, by the grammar and the range the command line uses.
 function readField(name) {
-  const field = FIELDS[name];
   const raw = $(name).value.trim();
-  if (raw === '' && field.optional) return '';
-  const pattern = field.real ? /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/ : /^[+-]?\d+$/;
-  if (!pattern.test(raw)) return null;
-  const value = Number(raw);
-  return value >= field.low && value <= field.high ? value : null;
+  if (raw === '' && page.fields[name].optional) return '';
+  const value = page.module.ccall('web_check', 'number', ['string', 'string'], [name, raw]);
+  return Number.isNaN(value) ? null : value;
+}
+
+// One field of the form for each of the module's questions, before the buttons.
+function buildForm(questions) {
+  page.fields = {};
+  const actions = $('question').querySelector('.actions');
+  for (const question of questions) {
+    page.fields[question.name] = question;
+    const field = document.createElement('div');
+    field.className = 'field';
+    field.id = `field-${question.name}`;
+    const label = document.createElement('label');
+    label.htmlFor = question.name;
+    label.dataset.text = question.label;
+    const input = document.createElement('input');
+    input.id = question.name;
+    input.name = question.name;
+    input.inputMode = question.real ? 'decimal' : 'numeric';
+    input.value = question.default;
+    const range = document.createElement('p');
+    range.className = 'range';
+    range.id = `${question.name}-range`;
+    range.dataset.text = question.invalid;
+    range.hidden = true;
+    field.append(label, input, range);
+    actions.before(field);
+  }
 }
 
 function markField(name, valid) {
@@ -128,7 +145,7 @@ function questionKey(values) {
 // Every field is marked as it is edited.
 function refreshExact() {
   const values = {};
-  for (const name of Object.keys(FIELDS)) {
+  for (const name of Object.keys(page.fields)) {
     values[name] = readField(name);
     markField(name, values[name] !== null);
   }
@@ -212,14 +229,14 @@ function stop() {
 
 function addressOf(question) {
   const query = new URLSearchParams();
-  for (const name of Object.keys(FIELDS)) query.set(name, String(question[name]));
+  for (const name of Object.keys(page.fields)) query.set(name, String(question[name]));
   return `${location.pathname}?${query}`;
 }
 
 // Runs the simulation for the form's values; a value out of range is marked and nothing runs.
 function runPass() {
   if (page.running) return;
-  const values = readFields(Object.keys(FIELDS));
+  const values = readFields(Object.keys(page.fields));
   if (!values) {
     $('progress-text').textContent = '';
     return;
@@ -245,7 +262,7 @@ function runPass() {
 function readAddress() {
   const query = new URLSearchParams(location.search);
   let given = false;
-  for (const name of Object.keys(FIELDS)) {
+  for (const name of Object.keys(page.fields)) {
     if (!query.has(name)) continue;
     $(name).value = query.get(name);
     given = true;
@@ -256,6 +273,7 @@ function readAddress() {
 async function start() {
   page.module = await createEnhanceModule();
   page.texts = JSON.parse(page.module.UTF8ToString(page.module._web_texts()));
+  buildForm(JSON.parse(page.module.UTF8ToString(page.module._web_questions())));
   fillTexts();
   const given = readAddress();
   $('run').disabled = false;

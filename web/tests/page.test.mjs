@@ -112,6 +112,7 @@ describe('a value out of range', () => {
     ['attempts', '2.5', 'retryAttempts'],
     ['sets', '0.5', 'acceptsSets'],
     ['sets', '9007199254740992', 'acceptsSets'],
+    ['sets', '0x1p4', 'acceptsSets'],
     ['coke', '2', 'retryCountCoke'],
     ['equipment', '-1', 'retryCountEquipment'],
     ['seed', '4294967296', 'acceptsSeed'],

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,12 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
        "enhance-sim: --sets に「inf」は指定できません(1～9007199254740991の実数)\n"},
       {with({"--sets", "10x"}),
        "enhance-sim: --sets に「10x」は指定できません(1～9007199254740991の実数)\n"},
+      // Hexadecimal, which strtod would read, is no decimal real.
+      {with({"--sets", "0x1p4"}),
+       "enhance-sim: --sets に「0x1p4」は指定できません(1～9007199254740991の実数)\n"},
+      {with({"--sets", "1e400"}),
+       "enhance-sim: --sets に「1e400」は指定できません(1～9007199254740991の実数)\n"},
+      {{"--start", "0x1"}, "enhance-sim: --start に「0x1」は指定できません(0～15の整数)\n"},
       {with({"--sets", "1", "--seed", "4294967296"}),
        "enhance-sim: --seed に「4294967296」は指定できません(0～4294967295の整数)\n"},
       {with({"--sets", "1", "--seed", "-1"}),
@@ -290,6 +298,30 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
     }
     EXPECT_EQ(std::strtod(row[i].c_str(), nullptr), expected) << path;
   }
+}
+
+// Each question the reports carry, under the table's key, with the value the option gave.
+TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
+  const std::vector<std::string> args = {"--start", "15",     "--target", "1",      "--attempts",
+                                         "50",      "--sets", "1000.5",   "--seed", "4242"};
+  std::vector<std::string> csvArgs = args, jsonArgs = args;
+  csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+  jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+  const JsonValue json = parsed(runWith(jsonArgs).out);
+  const std::string csv = runWith(csvArgs).out;
+  const std::vector<std::string> header = splitCsv(csv.substr(0, csv.find('\n')));
+  int keyed = 0;
+  for (const Question& q : questions()) {
+    if (!q.key) continue;
+    ++keyed;
+    std::string given;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == std::string("--") + q.option) given = args[i + 1];
+    ASSERT_NE(given, "") << q.name;
+    EXPECT_EQ(numberAt(json, q.key), std::strtod(given.c_str(), nullptr)) << q.name;
+    EXPECT_EQ(std::count(header.begin(), header.end(), q.key), 1) << q.name;
+  }
+  EXPECT_EQ(keyed, 5);
 }
 
 // The dialogue's report for the same answers, seeded with `seed`, from its heading to the

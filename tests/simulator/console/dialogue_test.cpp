@@ -84,7 +84,7 @@ TEST(Dialogue, GoldenReportsForFixedSeeds) {
        "成功率：99.8501%\n\n"
        "最大使用コークス数：125個\n最小使用コークス数：11個\n"
        "使用コークス数期待値：42.2963個\n\n"},
-      // Coke above 32767 is counted.
+      // A seed above 2^31, and the pieces of equipment counted without the coke.
       {3000000000u, "0 13 10000 500 0 1 0",
        "+0からスタート、+13を目標として10000回強化機に突っ込む\n"
        "↑を1セットとして500回繰り返し試した所、460回目標を達成しました\n\n"

@@ -1,0 +1,164 @@
+#include <cstring>
+#include <iterator>
+
+#include "simulator/engine/threaded_pass.h"
+#include "simulator/questions/number_grammar.h"
+#include "simulator/questions/question.h"
+
+namespace enhance {
+namespace {
+
+using P = SimulationParameters;
+
+constexpr int64_t kMaxCokeBudget = INT64_C(1000000000000);    // 10^12
+constexpr int64_t kMaxEquipmentBudget = INT64_C(1000000000);  // 10^9
+constexpr TextId kNone = TextId::empty;
+
+constexpr Question kQuestions[] = {
+    {QuestionId::initialLevel, "initialLevel", QuestionKind::kLevel, kMinInitialLevel,
+     kMaxInitialLevel, "start", "start", TextId::askInitialLevel, TextId::retryInitialLevel,
+     TextId::acceptsStart, TextId::helpStart, TextId::askInitialLevel, TextId::retryInitialLevel,
+     "0", &P::initialLevel, nullptr},
+    {QuestionId::targetLevel, "targetLevel", QuestionKind::kLevel, kMinTargetLevel, kMaxTargetLevel,
+     "target", "target", TextId::askTargetLevel, TextId::retryTargetLevel, TextId::acceptsTarget,
+     TextId::helpTarget, TextId::askTargetLevel, TextId::retryTargetLevel, "12", &P::targetLevel,
+     nullptr},
+    {QuestionId::attemptsPerSet, "attemptsPerSet", QuestionKind::kCount, kMinAttemptsPerSet,
+     kMaxAttemptsPerSet, "attempts", "attempts", TextId::askAttempts, TextId::retryAttempts,
+     TextId::acceptsAttempts, TextId::helpAttempts, TextId::askAttempts, TextId::retryAttempts,
+     "1000", &P::attemptsPerSet, nullptr},
+    // The page and the command line take any real in range, so the page names that range.
+    {QuestionId::repetitions, "repetitions", QuestionKind::kReal,
+     static_cast<int64_t>(kMinRepetitions), static_cast<int64_t>(kMaxRepetitions), "sets",
+     "simulation.sets", TextId::askRepetitions, TextId::retryRepetitions, TextId::acceptsSets,
+     TextId::helpSets, TextId::askRepetitions, TextId::acceptsSets, "2000", nullptr,
+     &P::repetitions},
+    {QuestionId::countCoke, "countCoke", QuestionKind::kYesNo, 0, 1, "coke", nullptr,
+     TextId::askCountCoke, TextId::retryCountCoke, kNone, TextId::helpCoke, TextId::askCountCoke,
+     TextId::retryCountCoke, "1", &P::countCoke, nullptr},
+    {QuestionId::countEquipment, "countEquipment", QuestionKind::kYesNo, 0, 1, "equipment", nullptr,
+     TextId::askCountEquipment, TextId::retryCountEquipment, kNone, TextId::helpEquipment,
+     TextId::askCountEquipment, TextId::retryCountEquipment, "1", &P::countEquipment, nullptr},
+    {QuestionId::budgetCoke, "budgetCoke", QuestionKind::kBudget, 0, kMaxCokeBudget, "budget-coke",
+     nullptr, kNone, kNone, TextId::acceptsBudgetCoke, TextId::helpBudgetCoke, kNone, kNone,
+     nullptr, nullptr, nullptr},
+    {QuestionId::budgetEquipment, "budgetEquipment", QuestionKind::kBudget, 1, kMaxEquipmentBudget,
+     "budget-equipment", nullptr, kNone, kNone, TextId::acceptsBudgetEquipment,
+     TextId::helpBudgetEquipment, kNone, kNone, nullptr, nullptr, nullptr},
+    {QuestionId::seed, "seed", QuestionKind::kSeed, 0, UINT32_MAX, "seed", "simulation.seed", kNone,
+     kNone, TextId::acceptsSeed, TextId::helpSeed, TextId::labelSeed, TextId::acceptsSeed, "",
+     nullptr, nullptr},
+    {QuestionId::format, "format", QuestionKind::kWord, 0, 0, "format", nullptr, kNone, kNone,
+     TextId::acceptsFormat, TextId::helpFormat, kNone, kNone, nullptr, nullptr, nullptr},
+    {QuestionId::report, "report", QuestionKind::kPath, 0, 0, "report", nullptr, kNone, kNone,
+     TextId::acceptsReport, TextId::helpReport, kNone, kNone, nullptr, nullptr, nullptr},
+    {QuestionId::threads, "threads", QuestionKind::kCount, 1, kMaxThreads, "threads", nullptr,
+     kNone, kNone, TextId::acceptsThreads, TextId::helpThreads, kNone, kNone, nullptr, nullptr,
+     nullptr},
+};
+
+constexpr bool rowsInIdOrder() {
+  for (size_t i = 0; i < std::size(kQuestions); ++i)
+    if (static_cast<size_t>(kQuestions[i].id) != i) return false;
+  return true;
+}
+static_assert(rowsInIdOrder(), "question() finds a row by its id");
+
+}  // namespace
+
+NumberForm numberForm(QuestionKind kind) {
+  switch (kind) {
+    case QuestionKind::kLevel:
+    case QuestionKind::kCount:
+    case QuestionKind::kYesNo:
+    case QuestionKind::kSeed:
+    case QuestionKind::kBudget:
+    case QuestionKind::kPrice:
+      return NumberForm::kInteger;
+    case QuestionKind::kReal:
+    case QuestionKind::kRealBonus:
+      return NumberForm::kReal;
+    case QuestionKind::kWord:
+    case QuestionKind::kPath:
+    case QuestionKind::kLevelPrice:
+    case QuestionKind::kRulesPath:
+      return NumberForm::kNone;
+  }
+  return NumberForm::kNone;
+}
+
+const char* questionKindName(QuestionKind kind) {
+  switch (kind) {
+    case QuestionKind::kLevel:
+      return "level";
+    case QuestionKind::kCount:
+      return "count";
+    case QuestionKind::kReal:
+      return "real";
+    case QuestionKind::kYesNo:
+      return "yes/no";
+    case QuestionKind::kSeed:
+      return "seed";
+    case QuestionKind::kBudget:
+      return "budget";
+    case QuestionKind::kWord:
+      return "word";
+    case QuestionKind::kPath:
+      return "path";
+    case QuestionKind::kPrice:
+      return "price";
+    case QuestionKind::kLevelPrice:
+      return "level=price";
+    case QuestionKind::kRulesPath:
+      return "rules file";
+    case QuestionKind::kRealBonus:
+      return "real bonus";
+  }
+  return "";
+}
+
+std::span<const Question> questions() {
+  return kQuestions;
+}
+
+const Question& question(QuestionId id) {
+  // The rows are in the order of their ids.
+  return kQuestions[static_cast<size_t>(id)];
+}
+
+const char* questionKey(QuestionId id) {
+  return question(id).key;
+}
+
+const Question* questionByOption(const char* option) {
+  for (const Question& q : kQuestions)
+    if (q.option && std::strcmp(q.option, option) == 0) return &q;
+  return nullptr;
+}
+
+bool inQuestionRange(const Question& q, double value) {
+  // Written so that NaN fails.
+  return value >= static_cast<double>(q.low) && value <= static_cast<double>(q.high);
+}
+
+bool readWholeAnswer(const Question& q, const char* text, double& value) {
+  double read = 0.0;
+  switch (numberForm(q.kind)) {
+    case NumberForm::kInteger: {
+      int64_t whole = 0;
+      if (!readWholeInteger(text, whole)) return false;
+      read = static_cast<double>(whole);
+      break;
+    }
+    case NumberForm::kReal:
+      if (!readWholeReal(text, read)) return false;
+      break;
+    case NumberForm::kNone:
+      return false;
+  }
+  if (!inQuestionRange(q, read)) return false;
+  value = read;
+  return true;
+}
+
+}  // namespace enhance
