@@ -5,15 +5,20 @@
 
 namespace enhance {
 
+PassPlan startSeededPass(RandomGenerator& g, uint32_t seed, const SimulationParameters& parameters,
+                         int threads, PassResults& results) {
+  resetPassResults(results);
+  seedWithInteger(g, seed);
+  return planPass(parameters, threads);
+}
+
 void runSeededPass(RandomGenerator& g, uint32_t seed, const SimulationParameters& parameters,
                    int threadsChosen, PassResults& results, PassScratch& scratch,
                    PassEnvironment& environment) {
-  resetPassResults(results);
-  seedWithInteger(g, seed);
   const int threads =
       threadsChosen > 0 ? threadsChosen : defaultPassThreads(parameters, environment);
-  runSimulationOnThreads(g, parameters, planPass(parameters, threads), results, scratch,
-                         &environment);
+  const PassPlan plan = startSeededPass(g, seed, parameters, threads, results);
+  runSimulationOnThreads(g, parameters, plan, results, scratch, &environment);
 }
 
 }  // namespace enhance

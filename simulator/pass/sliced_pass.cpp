@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "simulator/engine/pass_environment.h"
-#include "simulator/pass/pass_planning.h"
+#include "simulator/pass/seeded_pass.h"
 
 namespace enhance {
 namespace {
@@ -29,15 +29,13 @@ class SliceEnd : public PassEnvironment {
 
 void startSlicedPass(SlicedPass& pass, RandomGenerator& g, uint32_t seed,
                      const SimulationParameters& parameters) {
-  pass.parameters = parameters;
-  // One thread: a slice is a short stretch of one pass, too short to gain from more.
-  pass.plan = planPass(parameters, 1);
-  pass.seed = seed;
-  pass.setsDone = 0.0;
   if (!pass.results) pass.results = newPassResults();
   if (!pass.scratch) pass.scratch = std::make_unique<PassScratch>();
-  resetPassResults(*pass.results);
-  seedWithInteger(g, seed);
+  pass.parameters = parameters;
+  // One thread: a slice is a short stretch of one pass, too short to gain from more.
+  pass.plan = startSeededPass(g, seed, parameters, 1, *pass.results);
+  pass.seed = seed;
+  pass.setsDone = 0.0;
 }
 
 double runPassSlice(SlicedPass& pass, RandomGenerator& g, int64_t attemptBudget) {

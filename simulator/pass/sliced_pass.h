@@ -22,7 +22,7 @@ struct SlicedPass {
   std::unique_ptr<PassScratch> scratch;
 };
 
-// Empties the pass's results, seeds `g` with `seed` and plans the pass; no set is run yet.
+// Starts the pass as startSeededPass does, on one thread; no set is run yet.
 void startSlicedPass(SlicedPass& pass, RandomGenerator& g, uint32_t seed,
                      const SimulationParameters& parameters);
 
