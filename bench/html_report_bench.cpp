@@ -8,6 +8,7 @@
 
 #include "simulator/command_line/command_line_report.h"
 #include "simulator/engine/engine.h"
+#include "simulator/pass/pass_planning.h"
 #include "simulator/report/html_report.h"
 #include "tests/support/report_samples.h"
 
@@ -39,7 +40,7 @@ void BM_ReportOfAPass(benchmark::State& state) {
   resetPassResults(*results);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
-  runSimulation(*g, p, *results, *scratch);
+  runSimulation(*g, p, planPass(p, 1), *results, *scratch);
   const ExactReport exact = exactReport(p, {true, 3000000}, {true, 20});
   const SimulationReport simulation{20261213, *results};
   FILE* out = std::fopen("/dev/null", "w");

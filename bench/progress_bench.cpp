@@ -7,6 +7,7 @@
 #include "random/sfmt.h"
 #include "simulator/console/console_environment.h"
 #include "simulator/engine/engine.h"
+#include "simulator/pass/pass_planning.h"
 
 namespace enhance {
 namespace {
@@ -20,10 +21,11 @@ void runPasses(benchmark::State& state, const ProgressDisplay* display) {
   const auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
   ConsoleEnvironment console(display);
+  const PassPlan plan = planPass(kLongSets, 1);
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 1234);
-    runSimulation(*g, kLongSets, *results, *scratch, display ? &console : nullptr);
+    runSimulation(*g, kLongSets, plan, *results, *scratch, display ? &console : nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLongSets.repetitions));

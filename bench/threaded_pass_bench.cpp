@@ -9,6 +9,7 @@
 #include "random/sfmt.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
+#include "simulator/pass/pass_planning.h"
 #include "tests/support/fake_pass_environment.h"
 
 namespace enhance {
@@ -21,7 +22,7 @@ void runPasses(benchmark::State& state, const SimulationParameters& p, int threa
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, p, *results, *scratch, nullptr, threads);
+    runSimulationOnThreads(*g, p, planPass(p, threads), *results, *scratch, nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.counters["threads"] = threads;

@@ -13,6 +13,7 @@
 #include "simulator/engine/consumption_tally.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/trial_loop.h"
+#include "simulator/pass/pass_planning.h"
 #include "simulator/rules/machine_rules.h"
 
 namespace enhance {
@@ -79,7 +80,7 @@ void BM_TrialLoop(benchmark::State& state) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  prepareTrialLoopTables(scratch->tables, w.parameters);
+  prepareTrialLoopTables(scratch->tables, w.parameters, planPass(w.parameters, 1));
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   // runSimulation's loop and batch size, counting the attempts.
@@ -204,7 +205,7 @@ void BM_WholePass_A(benchmark::State& state) {
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulation(*g, p, *results, *scratch);
+    runSimulation(*g, p, planPass(p, 1), *results, *scratch);
   }
   benchmark::DoNotOptimize(results->successfulSets);
 }

@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const WorkDirectory directory;
     status = enhance::runCommandLine(
         static_cast<int>(args.size()), argv.data(),
-        {in, {out, enhance::TextEncoding::Utf8}, {err, enhance::TextEncoding::Utf8}, environment});
+        {in, {out, enhance::TextEncoding::Utf8}, {err, enhance::TextEncoding::Utf8}, environment,
+         environment});
   }
   std::fclose(in);
   const std::string output = contentsOf(out, outBuffer, outSize);

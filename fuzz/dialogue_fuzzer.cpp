@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   enhance::testing::FakePassEnvironment environment(
       {.seeds = {20261213}, .attemptsPerProgressCall = 1, .stopAfterSets = 4});
   const int status = enhance::runDialogue(
-      {in, {out, enhance::TextEncoding::Utf8}, {stderr, enhance::TextEncoding::Utf8}, environment});
+      {in, {out, enhance::TextEncoding::Utf8}, {stderr, enhance::TextEncoding::Utf8}, environment,
+       environment});
   std::fclose(in);
   std::fclose(out);
 

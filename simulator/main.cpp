@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
+  ClockSeeds seeds;
   const TextOutput out{stdout, encodingFor(stdout)};
   const TextOutput err{stderr, encodingFor(stderr)};
-  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment});
-  return runDialogue({stdin, out, err, environment});
+  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment, seeds});
+  return runDialogue({stdin, out, err, environment, seeds});
 }

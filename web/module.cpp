@@ -5,11 +5,9 @@
 // `enhance-sim --seed`.
 #include <emscripten/emscripten.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "simulator/analysis/exact_figures.h"
@@ -17,6 +15,7 @@
 #include "random/sfmt.h"
 #include "simulator/command_line/command_line_report.h"
 #include "simulator/engine/engine.h"
+#include "simulator/pass/sliced_pass.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
@@ -110,24 +109,6 @@ SimulationParameters parametersOf(int32_t start, int32_t target, int32_t attempt
   return {start, target, attempts, sets, coke, equipment};
 }
 
-// Ends a slice of the pass at the first progress call, that is after the set with which the
-// slice's attempts reach its budget.
-class SliceEnd : public PassEnvironment {
- public:
-  explicit SliceEnd(int64_t attempts) : attempts_(attempts) {}
-  uint32_t seedForPass() override { return 0; }
-  int64_t attemptsPerProgressCall() const override { return attempts_; }
-  bool passProgress(double setsDone) override {
-    setsDone_ = setsDone;
-    return false;
-  }
-  double setsDone() const { return setsDone_; }
-
- private:
-  int64_t attempts_;
-  double setsDone_ = -1.0;
-};
-
 // A text's name in web_texts(), as the page looks it up.
 const char* textName(TextId id) {
   static const char* const kNames[] = {
@@ -139,14 +120,7 @@ const char* textName(TextId id) {
 }
 
 // The pass under way: one at a time, as the worker runs one.
-struct Pass {
-  SimulationParameters parameters;
-  uint32_t seed;
-  double setsDone;
-  PassResultsHolder results;
-  std::unique_ptr<PassScratch> scratch;
-};
-Pass pass;
+SlicedPass pass;
 
 }  // namespace
 }  // namespace enhance
@@ -207,27 +181,15 @@ EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_
 EMSCRIPTEN_KEEPALIVE void web_pass_start(int32_t start, int32_t target, int32_t attempts,
                                          double sets, int32_t coke, int32_t equipment,
                                          uint32_t seed) {
-  pass.parameters = parametersOf(start, target, attempts, sets, coke, equipment);
-  pass.seed = seed;
-  pass.setsDone = 0.0;
-  if (!pass.results) pass.results = newPassResults();
-  if (!pass.scratch) pass.scratch = std::make_unique<PassScratch>();
-  resetPassResults(*pass.results);
-  seedWithInteger(theGenerator, seed);
+  startSlicedPass(pass, theGenerator, seed,
+                  parametersOf(start, target, attempts, sets, coke, equipment));
 }
 
 // Runs the pass's next sets, stopping after the one with which they reach `attemptBudget`
 // attempts or at the end of the pass; returns the sets done so far. Each set takes the draws it
 // would take in one unbroken pass, so the slices add up to that pass.
 EMSCRIPTEN_KEEPALIVE double web_pass_run(double attemptBudget) {
-  const double setsToRun = std::floor(pass.parameters.repetitions);
-  if (pass.setsDone >= setsToRun) return pass.setsDone;
-  SimulationParameters slice = pass.parameters;
-  slice.repetitions = setsToRun - pass.setsDone;
-  SliceEnd end(static_cast<int64_t>(attemptBudget));
-  runSimulation(theGenerator, slice, *pass.results, *pass.scratch, &end);
-  pass.setsDone += end.setsDone() < 0.0 ? slice.repetitions : end.setsDone();
-  return pass.setsDone;
+  return runPassSlice(pass, theGenerator, static_cast<int64_t>(attemptBudget));
 }
 
 // The finished pass: the command line's JSON and text, and every chart.

@@ -9,7 +9,7 @@
 #include "simulator/command_line/parse_command_line.h"
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
-#include "simulator/engine/threaded_pass.h"
+#include "simulator/pass/seeded_pass.h"
 #include "simulator/platform/platform.h"
 #include "simulator/report/html_report.h"
 
@@ -60,7 +60,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     return 0;
   }
   if (r.action == CommandLineAction::kDialogue)
-    return runDialogue({io.in, out, err, io.environment, r.threads});
+    return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads});
   const SimulationParameters& p = r.parameters;
   const ExactReport exact = exactReport(p, r.coke, r.equipment);
   if (r.action == CommandLineAction::kExact) {
@@ -69,13 +69,10 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, nullptr)) : 0;
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
-  const uint32_t seed = r.seedGiven ? r.seed : io.environment.seedForPass();
+  const uint32_t seed = r.seedGiven ? r.seed : io.seeds.seedForPass();
   const PassResultsHolder results = newPassResults();
   const auto scratch = std::make_unique<PassScratch>();
-  resetPassResults(*results);
-  seedWithInteger(theGenerator, seed);
-  const int threads = r.threads > 0 ? r.threads : defaultPassThreads(p, io.environment);
-  runSimulationOnThreads(theGenerator, p, *results, *scratch, &io.environment, threads);
+  runSeededPass(theGenerator, seed, p, r.threads, *results, *scratch, io.environment);
   const SimulationReport simulation{seed, *results};
   writeReport(out, r.format, p, exact, &simulation);
   if (const int status = finishOutput(out, err)) return status;

@@ -5,18 +5,20 @@
 #include <cstdio>
 
 #include "simulator/engine/pass_environment.h"
+#include "simulator/pass/seed_source.h"
 #include "simulator/texts/text_output.h"
 
 namespace enhance {
 
-// Where the command line writes, and the world its pass runs in (the seed when --seed is not
-// given, the progress line). main passes the standard streams and the console; tests pass
-// buffers.
+// Where the command line writes, and the world its pass runs in (the progress line, and the seed
+// when --seed is not given). main passes the standard streams, the console and the clock; tests
+// pass buffers.
 struct CommandLineIo {
   FILE* in;  // for the dialogue, when only --threads is given
   TextOutput out;
   TextOutput err;
   PassEnvironment& environment;
+  SeedSource& seeds;
 };
 
 // Parses argv with getopt_long (argv may be permuted) and runs what it asks for: a pass, the

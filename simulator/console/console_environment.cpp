@@ -4,7 +4,7 @@
 
 namespace enhance {
 
-uint32_t ConsoleEnvironment::seedForPass() {
+uint32_t ClockSeeds::seedForPass() {
   return static_cast<uint32_t>(std::time(nullptr));
 }
 

@@ -1,11 +1,12 @@
-// The program's own pass environment: each pass seeded with the calendar clock's seconds, and
-// a progress line on a terminal during long passes.
+// The program's own pass environment, a progress line on a terminal during long passes; and its
+// seeds, the calendar clock's seconds.
 #pragma once
 
 #include <cstdint>
 
 #include "simulator/console/progress.h"
 #include "simulator/engine/pass_environment.h"
+#include "simulator/pass/seed_source.h"
 
 namespace enhance {
 
@@ -14,8 +15,6 @@ class ConsoleEnvironment : public PassEnvironment {
   // `display`: where the progress line goes; null for nowhere.
   explicit ConsoleEnvironment(const ProgressDisplay* display) : display_(display) {}
 
-  // Seconds since 1970-01-01 UTC, modulo 2^32.
-  uint32_t seedForPass() override;
   void passStarted(double setsToRun) override;
   bool passProgress(double setsDone) override;
   void passFinished() override;
@@ -27,6 +26,12 @@ class ConsoleEnvironment : public PassEnvironment {
  private:
   const ProgressDisplay* display_;
   PassProgress progress_{};
+};
+
+class ClockSeeds : public SeedSource {
+ public:
+  // Seconds since 1970-01-01 UTC, modulo 2^32.
+  uint32_t seedForPass() override;
 };
 
 }  // namespace enhance

@@ -6,7 +6,7 @@
 #include "random/sfmt.h"
 #include "simulator/console/answer_reader.h"
 #include "simulator/engine/engine.h"
-#include "simulator/engine/threaded_pass.h"
+#include "simulator/pass/seeded_pass.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/result_heading.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -124,14 +124,12 @@ int runDialogue(const DialogueIo& io) {
   d->out.print(TextId::banner);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
-    resetPassResults(*results);
-    seedWithInteger(theGenerator, io.environment.seedForPass());
+    // The seed of the moment the pass's questions begin, not of their answers.
+    const uint32_t seed = io.seeds.seedForPass();
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
     d->out.print(TextId::announcement);
     if (!flushOutput(*d)) break;
-    const int threads =
-        io.threads > 0 ? io.threads : defaultPassThreads(parameters, io.environment);
-    runSimulationOnThreads(theGenerator, parameters, *results, *scratch, &io.environment, threads);
+    runSeededPass(theGenerator, seed, parameters, io.threads, *results, *scratch, io.environment);
     printReport(*d, parameters, *results);
     mode = askContinue(*d);
   }

@@ -4,17 +4,19 @@
 #include <cstdio>
 
 #include "simulator/engine/pass_environment.h"
+#include "simulator/pass/seed_source.h"
 #include "simulator/texts/text_output.h"
 
 namespace enhance {
 
 // Where the dialogue reads and writes, and the world its passes run in. main passes the
-// standard streams, the clock and the terminal; tests pass buffers and fixed seeds.
+// standard streams, the terminal and the clock's seeds; tests pass buffers and fixed seeds.
 struct DialogueIo {
   FILE* in;
   TextOutput out;
   TextOutput err;  // for the one line that says why the run failed
   PassEnvironment& environment;
+  SeedSource& seeds;
   int threads = 0;  // for each pass; 0: as many as the pass gains from
 };
 

@@ -9,6 +9,7 @@
 #include "simulator/engine/internal/level_maps.h"
 #include "simulator/engine/level_trace.h"
 #include "simulator/engine/pass_environment.h"
+#include "simulator/engine/pass_plan.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -46,9 +47,11 @@ struct FreePassResults {
 using PassResultsHolder = std::unique_ptr<PassResults, FreePassResults>;
 PassResultsHolder newPassResults();
 
-// Runs every set of a pass (floor(repetitions) of them) and tallies the successful ones as the
-// parameters ask. `environment`, if given, hears of the pass's progress and may end it early.
-void runSimulation(RandomGenerator& g, const SimulationParameters& parameters, PassResults& results,
-                   PassScratch& scratch, PassEnvironment* environment = nullptr);
+// Runs every set of a pass (floor(repetitions) of them) on this thread, whatever the plan's
+// threads, and tallies the successful ones as the parameters ask. `environment`, if given, hears
+// of the pass's progress and may end it early.
+void runSimulation(RandomGenerator& g, const SimulationParameters& parameters,
+                   const PassPlan& plan, PassResults& results, PassScratch& scratch,
+                   PassEnvironment* environment = nullptr);
 
 }  // namespace enhance

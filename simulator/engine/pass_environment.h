@@ -1,6 +1,6 @@
-// What a pass needs from the world outside it: a seed, somewhere to show how far it has got,
-// and a way to be told to stop. main gives the clock and the terminal; tests and the fuzzer give
-// their own.
+// What a running pass needs from the world outside it: somewhere to show how far it has got, and
+// a way to be told to stop. (Its seed is chosen before it starts, by whoever starts it.) main
+// gives the terminal; tests and the fuzzer give their own.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@ inline constexpr int64_t kAttemptsPerProgressCall = INT64_C(1) << 20;
 class PassEnvironment {
  public:
   virtual ~PassEnvironment() = default;
-
-  // The seed of the pass about to start; asked before the pass's questions.
-  virtual uint32_t seedForPass() = 0;
 
   // Attempts between two calls of passProgress; read once per pass.
   virtual int64_t attemptsPerProgressCall() const { return kAttemptsPerProgressCall; }

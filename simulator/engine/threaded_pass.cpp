@@ -11,12 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt_jump.h"
 #include "simulator/engine/pass_bookkeeping.h"
 #include "simulator/engine/tally_entries.h"
 #include "simulator/engine/trial_loop.h"
-#include "simulator/platform/platform.h"
 
 // How the split stays exact. Sets follow one another on one stream: where set k + 1 starts
 // depends on where set k ended, and each set takes exactly two words per attempt. The stream is
@@ -363,62 +361,21 @@ void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassS
 
 }  // namespace
 
-namespace {
-
-// Expected attempts of a whole pass from which its threads gain (measured on two cores: see
-// docs/performance.md): about one and a half standard chunks, so that a second worker's chunk
-// is mostly needed.
-constexpr double kFewestAttemptsForThreads = 1.5 * static_cast<double>(kStandardChunkWords / 2);
-
-// Shorter sets on average stay on one thread: their lengths vary too little for a chunk's
-// guessed sets to meet the true run soon (+0 to +3 takes three attempts nearly always), and the
-// merger then replays much of the chunk itself. Measured on two cores: 3 attempts a set gain
-// nothing, 5 to 7 gain 1.2x to 1.3x, 15 gain 1.6x; 8 keeps a margin.
-constexpr double kFewestAttemptsPerSetForThreads = 8.0;
-
-// Whether the pass is long enough, of long enough sets, to gain from threads. The exact figures
-// take time in proportion to the attempts a set may take, and the expectation with fewer of them
-// is smaller: sets capped low are tried first.
-bool worthThreads(const SimulationParameters& p) {
-  const double sets = std::floor(p.repetitions);
-  if (sets * p.attemptsPerSet < kFewestAttemptsForThreads ||
-      p.attemptsPerSet < kFewestAttemptsPerSetForThreads)
-    return false;
-  for (int32_t cap = 256;; cap *= 4) {
-    const int32_t attempts = std::min(cap, p.attemptsPerSet);
-    const double perSet = exactFigures(p.initialLevel, p.targetLevel, attempts).expectedAttempts;
-    if (perSet >= kFewestAttemptsPerSetForThreads && sets * perSet >= kFewestAttemptsForThreads)
-      return true;
-    if (attempts == p.attemptsPerSet) return false;
-  }
-}
-
-}  // namespace
-
-int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& environment) {
-  const int cores = platform::usableCores();
-  // Progress calls come as chunks are merged: an environment that asks tens of times a chunk
-  // (tests and the fuzzer, to stop a pass after a few sets) would wait for them.
-  if (cores <= 1 ||
-      environment.attemptsPerProgressCall() < static_cast<int64_t>(kStandardChunkWords / 2 / 64))
-    return 1;
-  return worthThreads(p) ? cores : 1;
-}
-
-void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p, PassResults& results,
-                            PassScratch& scratch, PassEnvironment* environment, int threads,
-                            uint64_t words) {
+void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p,
+                            const PassPlan& plan, PassResults& results, PassScratch& scratch,
+                            PassEnvironment* environment, uint64_t words) {
+  const int threads = plan.threads;
   // A record never seeded seeds itself at its first draw, by a rule that knows the record by
   // its address: its copies could not follow.
   if (threads <= 1 || neverSeeded(g)) {
-    runSimulation(g, p, results, scratch, environment);
+    runSimulation(g, p, plan, results, scratch, environment);
     return;
   }
   PassBookkeeping bookkeeping(p, results, environment);
   bookkeeping.start();
   if (!bookkeeping.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
-    prepareTrialLoopTables(scratch.tables, p);
+    prepareTrialLoopTables(scratch.tables, p, plan);
     const uint64_t chunkWords = words > 0 ? words : kStandardChunkWords;
     ThreadedPass pass(*seeded, p, scratch.tables, threads, chunkWords);
     pass.startWorkers(threads);

@@ -1,7 +1,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "simulator/engine/threaded_pass.h"
 #include "simulator/questions/number_grammar.h"
 #include "simulator/questions/question.h"
 

@@ -1,5 +1,5 @@
-// The pass environment of every test and fuzzer: fixed seeds, progress calls as often as asked,
-// an early stop, and a record of what the pass asked and told. Header-only and free of GoogleTest,
+// The pass environment and seed source of every test and fuzzer: fixed seeds, progress calls as
+// often as asked, an early stop, and a record of what the pass asked and told. Header-only and free of GoogleTest,
 // so that the fuzzers use it too.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simulator/engine/pass_environment.h"
+#include "simulator/pass/seed_source.h"
 
 namespace enhance::testing {
 
@@ -36,7 +37,7 @@ struct FakeEnvironmentSettings {
   std::function<void(double)> whenProgress = nullptr;
 };
 
-class FakePassEnvironment final : public PassEnvironment {
+class FakePassEnvironment final : public PassEnvironment, public SeedSource {
  public:
   explicit FakePassEnvironment(FakeEnvironmentSettings settings = {})
       : settings_(std::move(settings)) {}

@@ -2,18 +2,24 @@
 
 #include <cstring>
 
-#include "simulator/analysis/chance_curve.h"
+namespace enhance {
+
+bool passReadsSetSuccessChance(const SimulationParameters& parameters) {
+  return (parameters.countCoke == 1 || parameters.countEquipment == 1) &&
+         parameters.attemptsPerSet >= internal::kReplayFromAttempts;
+}
+
+}  // namespace enhance
 
 namespace enhance::internal {
 
-void prepareTrialLoopTables(TrialLoopTables& loop, const SimulationParameters& parameters) {
+void prepareTrialLoopTables(TrialLoopTables& loop, const SimulationParameters& parameters,
+                            const PassPlan& plan) {
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;
   // Costs take about a sixth of a long set's time. Below a thousand attempts, or where a quarter
   // of the sets or more succeed, the copy of the generator and the second run would not pay.
-  loop.replaysSuccesses = loop.countsCosts && parameters.attemptsPerSet >= kReplayFromAttempts &&
-                          chancesWithin(parameters.initialLevel, parameters.targetLevel,
-                                        {parameters.attemptsPerSet})[0] < 0.25;
+  loop.replaysSuccesses = passReadsSetSuccessChance(parameters) && plan.setSuccessChance < 0.25;
 
   for (int32_t state = 0; state < kStateCount; ++state)
     loop.stepCoke[state] =

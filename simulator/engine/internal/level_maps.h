@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "simulator/engine/internal/fourfold_rules.h"
+#include "simulator/engine/pass_plan.h"
 #include "simulator/rules/machine_rules.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -80,8 +81,9 @@ struct TrialLoopTables {
 
 inline constexpr int32_t kReplayFromAttempts = 1000;
 
-// Builds the tables for a pass; with costs and long sets, also works out the exact chance that a
-// set succeeds (some 14 products of small matrices for 10000 attempts).
-void prepareTrialLoopTables(TrialLoopTables& loop, const SimulationParameters& parameters);
+// Builds the tables for a pass; with costs and long sets, the plan's chance that a set succeeds
+// chooses whether successes are replayed.
+void prepareTrialLoopTables(TrialLoopTables& loop, const SimulationParameters& parameters,
+                            const PassPlan& plan);
 
 }  // namespace enhance::internal

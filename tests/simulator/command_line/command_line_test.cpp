@@ -44,7 +44,7 @@ CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
   FakePassEnvironment clock({.seeds = {clockSeed}});
   const int status = runCommandLine(
       static_cast<int>(args.size()), argv.data(),
-      {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock});
+      {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock, clock});
   return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passesStarted()};
 }
 
@@ -330,7 +330,8 @@ std::string dialogueReport(const std::string& answers, uint32_t seed) {
   testing::InputStream in(answers);
   OutputStream out;
   FakePassEnvironment clock({.seeds = {seed}});
-  runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock});
+  runDialogue(
+      {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock, clock});
   const std::string transcript = out.contents();
   const size_t from = transcript.find("★☆Result☆★");
   return transcript.substr(from, transcript.find("続けますか", from) - from);
@@ -378,7 +379,8 @@ TEST(CommandLine, ThreadsChangeNothingButTheTime) {
   InputStream in(answers);
   OutputStream out;
   FakePassEnvironment clock({.seeds = {5}});
-  runDialogue({in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock, 1});
+  runDialogue(
+      {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, clock, clock, 1});
   EXPECT_EQ(dialogue.status, 0);
   EXPECT_EQ(dialogue.out, out.contents());
   EXPECT_EQ(dialogue.seedsAsked, 2);

@@ -37,6 +37,7 @@ Conversation converse(const std::string& input, std::vector<uint32_t> seeds, int
                          {out.get(), TextEncoding::Utf8},
                          {stderr, TextEncoding::Utf8},
                          environment,
+                         environment,
                          threads}),
             0);
   return {out.contents(), outputAtSeeding};
@@ -125,7 +126,7 @@ TEST(Dialogue, EachPassIsSeededBeforeItsPrompts) {
 
 // The console's environment with seed 1 and a clock that moves 0.6 s at each reading: a line at
 // every progress call from the second on.
-class FastClockConsole : public ConsoleEnvironment {
+class FastClockConsole : public ConsoleEnvironment, public SeedSource {
  public:
   using ConsoleEnvironment::ConsoleEnvironment;
   uint32_t seedForPass() override { return 1; }
@@ -144,8 +145,11 @@ TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   const ProgressDisplay progress{out.get(), TextEncoding::Utf8, true};
   FastClockConsole environment(&progress);
   EXPECT_EQ(
-      runDialogue(
-          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      runDialogue({in.get(),
+                   {out.get(), TextEncoding::Utf8},
+                   {stderr, TextEncoding::Utf8},
+                   environment,
+                   environment}),
       0);
   const std::string transcript = out.contents();
 

@@ -26,12 +26,15 @@ FakeEnvironmentSettings seed606(double setLimit = 0) {
   return {.seeds = {606}, .attemptsPerProgressCall = 1, .stopAfterSets = setLimit};
 }
 
-std::string converse(const std::string& input, PassEnvironment& environment) {
+std::string converse(const std::string& input, FakePassEnvironment& environment) {
   InputStream in(input);
   OutputStream out;
   EXPECT_EQ(
-      runDialogue(
-          {in.get(), {out.get(), TextEncoding::Utf8}, {stderr, TextEncoding::Utf8}, environment}),
+      runDialogue({in.get(),
+                   {out.get(), TextEncoding::Utf8},
+                   {stderr, TextEncoding::Utf8},
+                   environment,
+                   environment}),
       0);
   return out.contents();
 }

@@ -133,17 +133,20 @@ TEST(Engine, StartAboveTargetCanReachTheTopLevelAndLoseThePiece) {
   EXPECT_EQ(trace->levels[3], 1);
 }
 
+// The plan of the short passes here, none of which reads the set's success chance.
+constexpr PassPlan kOneThread{1, 1.0};
+
 TEST(Engine, FractionalRepetitionsRunTheWholeSetsBelow) {
   auto g = seeded(99);
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  runSimulation(*g, params(0, 3, 5, 2.5), *results, *scratch);
+  runSimulation(*g, params(0, 3, 5, 2.5), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 2.0);
   EXPECT_EQ(testing::wordsLeftInBlock(*g), wordsPerBlock() - 12);  // 2 sets x 3 attempts x 2 words
 
   resetPassResults(*results);
-  runSimulation(*g, params(0, 3, 5, 1.0), *results, *scratch);
+  runSimulation(*g, params(0, 3, 5, 1.0), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 1.0);
 }
 
@@ -152,7 +155,7 @@ TEST(Engine, TooFewAttemptsNeverSucceed) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  runSimulation(*g, params(0, 12, 11, 2000), *results, *scratch);
+  runSimulation(*g, params(0, 12, 11, 2000), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 0.0);
 }
 
@@ -167,7 +170,7 @@ TEST(Engine, SameSeedSameResults) {
   for (PassResults* r : {first.get(), second.get()}) {
     resetPassResults(*r);
     g = seeded(1700000000u);
-    runSimulation(*g, p, *r, *scratch);
+    runSimulation(*g, p, kOneThread, *r, *scratch);
   }
   EXPECT_GT(first->successfulSets, 0.0);
   EXPECT_EQ(first->successfulSets, second->successfulSets);
@@ -184,7 +187,8 @@ TEST(Engine, EnvironmentHearsOfProgressAndCanStopThePass) {
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   // 0 -> 3 takes 3 attempts a set: a call every 10 sets, and the pass stops at set 40.
-  runSimulation(*g, params(0, 3, 10, 1e15 + 0.5), *results, *scratch, &recorder);
+  runSimulation(*g, params(0, 3, 10, 1e15 + 0.5), kOneThread, *results, *scratch,
+                &recorder);
   EXPECT_EQ(recorder.calls, (std::vector<PassCall>{{PassCall::kStarted, 1e15},
                                                    {PassCall::kProgress, 10},
                                                    {PassCall::kProgress, 20},

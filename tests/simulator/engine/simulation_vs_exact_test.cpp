@@ -9,6 +9,7 @@
 #include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
 #include "simulator/engine/engine.h"
+#include "simulator/pass/pass_planning.h"
 
 namespace enhance {
 namespace {
@@ -43,7 +44,7 @@ TEST(SimulationVsExact, EstimatesLieWithinAFewStandardErrors) {
                                  1,       1};
     resetPassResults(*results);
     seedWithInteger(*g, c.seed);
-    runSimulation(*g, p, *results, *scratch);
+    runSimulation(*g, p, planPass(p, 1), *results, *scratch);
     const ExactFigures exact = exactFigures(c.start, c.target, c.attempts);
     const double n = p.repetitions, successes = results->successfulSets;
     SCOPED_TRACE(::testing::Message() << "+" << c.start << " to +" << c.target << " in "

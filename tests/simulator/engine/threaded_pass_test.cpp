@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "random/sfmt.h"
+#include "simulator/pass/pass_planning.h"
 #include "support/fake_pass_environment.h"
 
 namespace enhance {
@@ -28,7 +29,8 @@ Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t
   seedWithInteger(*pass.g, seed);
   testing::FakePassEnvironment environment(
       {.attemptsPerProgressCall = attemptsPerCall, .stopAfterSets = stopAfter});
-  runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment, threads,
+  runSimulationOnThreads(*pass.g, p, planPass(p, threads), *pass.results, *pass.scratch,
+                         &environment,
                          chunkWords);
   pass.calls = environment.calls;
   return pass;
@@ -112,8 +114,8 @@ TEST(ThreadedPass, AnExceptionFromTheEnvironmentLeavesNoThreadRunning) {
                                               .whenProgress = [](double setsDone) {
                                                 if (setsDone > 5000) throw Thrown{};
                                               }});
-    EXPECT_THROW(runSimulationOnThreads(*pass.g, p, *pass.results, *pass.scratch, &environment,
-                                        threads, 1 << 16),
+    EXPECT_THROW(runSimulationOnThreads(*pass.g, p, planPass(p, threads), *pass.results,
+                                        *pass.scratch, &environment, 1 << 16),
                  Thrown);
   }
 }
