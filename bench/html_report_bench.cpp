@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "simulator/command_line/command_line_report.h"
+#include "simulator/analysis/exact_report.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/pass_planning.h"
+#include "simulator/report/gather_figures.h"
 #include "simulator/report/html_report.h"
 #include "tests/support/report_samples.h"
 

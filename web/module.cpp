@@ -8,18 +8,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "simulator/analysis/exact_figures.h"
-#include "simulator/analysis/first_passage.h"
 #include "random/sfmt.h"
-#include "simulator/command_line/command_line_report.h"
+#include "simulator/analysis/exact_report.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/sliced_pass.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
+#include "simulator/report/gather_figures.h"
+#include "simulator/report/json_report.h"
 #include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/simulation_report.h"
+#include "simulator/report/tallies.h"
+#include "simulator/report/text_report.h"
 #include "simulator/rules/simulation_parameters.h"
 #include "simulator/texts/text_output.h"
 #include "simulator/texts/texts.h"
@@ -30,43 +35,26 @@ namespace {
 // The last answer handed to the page; valid until the next call.
 std::string answer;
 
-void appendJsonString(std::string& out, const char* s) {
-  out += '"';
-  for (const char* p = s; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += *p;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += *p;
-    }
-  }
-  out += '"';
+// The page's answers are JSON objects of strings, written to never throw: text that is not
+// UTF-8 (none of the program's is) would come out replaced rather than stop the module.
+const char* answerOf(const nlohmann::ordered_json& object) {
+  answer = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return answer.c_str();
 }
 
-void appendMember(std::string& out, const char* name, const std::string& value) {
-  out += out.size() > 1 ? "," : "";
-  appendJsonString(out, name);
-  out += ':';
-  appendJsonString(out, value.c_str());
-}
+using ReportWriter = void (*)(TextOutput&, const SimulationParameters&, const ExactReport&,
+                              const SimulationReport*);
 
 // The report in one of the command line's forms, through a memory stream as the command line
 // writes it to standard output.
-std::string reportText(OutputFormat format, const SimulationParameters& p, const ExactReport& exact,
+std::string reportText(ReportWriter write, const SimulationParameters& p, const ExactReport& exact,
                        const SimulationReport* simulation) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* out = open_memstream(&buffer, &size);
   if (!out) return {};
   TextOutput text{out, TextEncoding::Utf8, 0};
-  writeReport(text, format, p, exact, simulation);
+  write(text, p, exact, simulation);
   std::fclose(out);
   std::string bytes(buffer, size);
   std::free(buffer);
@@ -77,31 +65,27 @@ std::string reportText(OutputFormat format, const SimulationParameters& p, const
 const char* describe(const SimulationParameters& p, const SimulationReport* simulation) {
   const ExactReport exact = exactReport(p, {}, {});
   const ReportFigures figures = reportFigures(p, exact, simulation);
-  answer = "{";
-  appendMember(answer, "json", reportText(OutputFormat::kJson, p, exact, simulation));
-  appendMember(answer, "text", reportText(OutputFormat::kText, p, exact, simulation));
+  nlohmann::ordered_json answers;
+  answers["json"] = reportText(writeJsonReport, p, exact, simulation);
+  answers["text"] = reportText(writeTextReport, p, exact, simulation);
   std::string chart;
   drawChanceChart(chart, figures);
-  appendMember(answer, "chanceChart", chart);
-  if (figures.coke) {
+  answers["chanceChart"] = chart;
+  for (const TallyForm& form : kTallyForms) {
+    const ConsumptionTally* tally = figures.*form.figuresTally;
+    if (!tally) continue;
     chart.clear();
-    drawCostChart(chart, kCokeChart, *figures.coke, figures.cokeMean);
-    appendMember(answer, "cokeChart", chart);
-  }
-  if (figures.equipment) {
-    chart.clear();
-    drawCostChart(chart, kEquipmentChart, *figures.equipment, figures.equipmentMean);
-    appendMember(answer, "equipmentChart", chart);
+    drawCostChart(chart, *form.chart, *tally, figures.*form.figuresMean);
+    answers[std::string(form.key) + "Chart"] = chart;
   }
   // Keep trying: the chance within a coke budget, and the pieces used.
   chart.clear();
   drawKeepTryingCokeChart(chart, figures);
-  appendMember(answer, "keepCokeChart", chart);
+  answers["keepCokeChart"] = chart;
   chart.clear();
   drawKeepTryingPiecesChart(chart, figures);
-  appendMember(answer, "keepPiecesChart", chart);
-  answer += "}";
-  return answer.c_str();
+  answers["keepPiecesChart"] = chart;
+  return answerOf(answers);
 }
 
 SimulationParameters parametersOf(int32_t start, int32_t target, int32_t attempts, double sets,
@@ -131,12 +115,11 @@ extern "C" {
 
 // Every text of the program as {"name": "UTF-8 text", ...}, printf conversions left in place.
 EMSCRIPTEN_KEEPALIVE const char* web_texts() {
-  answer = "{";
-#define TEXT(name, text_) appendMember(answer, #name, text(TextId::name, TextEncoding::Utf8));
+  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+#define TEXT(name, text_) texts[#name] = text(TextId::name, TextEncoding::Utf8);
 #include "simulator/texts/texts.inc"
 #undef TEXT
-  answer += "}";
-  return answer.c_str();
+  return answerOf(texts);
 }
 
 // The questions the page's form asks, in order, as [{"name": its field and address parameter,

@@ -11,6 +11,7 @@
 #include "simulator/engine/engine.h"
 #include "simulator/pass/seeded_pass.h"
 #include "simulator/platform/platform.h"
+#include "simulator/report/gather_figures.h"
 #include "simulator/report/html_report.h"
 
 namespace enhance {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "simulator/report/chart_marks.h"
 #include "simulator/report/html_writing.h"
 #include "simulator/report/svg_plot.h"
 
@@ -52,19 +53,6 @@ std::vector<int64_t> chanceCurveAttempts(const ReportFigures& figures) {
 
 namespace {
 
-void drawCurve(std::string& page, const ReportFigures& figures,
-               const std::vector<int64_t>& attempts, const Axis& x, const Axis& y) {
-  page += "<path class=\"chance-curve\" d=\"";
-  char command = 'M';
-  for (size_t i = 0; i < attempts.size(); ++i) {
-    appendf(page, "%c%.1f %.1f", command, x.at(static_cast<double>(attempts[i])),
-            y.at(figures.chanceCurve[i]));
-    command = 'L';
-  }
-  appendf(page, "\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>",
-          kChanceCurveColour.css);
-}
-
 void drawChancePoints(std::string& page, const ReportFigures& figures,
                       const std::vector<int64_t>& attempts, const PlotArea& area, const Axis& x,
                       const Axis& y) {
@@ -73,23 +61,11 @@ void drawChancePoints(std::string& page, const ReportFigures& figures,
     if (n < 1 || n > figures.curveEnd) continue;
     const double chance = chanceAt(figures, attempts, n);
     if (chance > y.high) continue;
-    const double px = x.at(static_cast<double>(n));
-    const double py = y.at(chance);
-    appendf(
-        page,
-        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1\" "
-        "stroke-dasharray=\"4 3\"/><circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"#ffffff\" "
-        "stroke=\"%s\" stroke-width=\"2\"/>",
-        px, area.bottom, px, py, kGuideColour, px, py, kChanceCurveColour.css);
-    // Above and left of its point, where a rising curve leaves room; right of it near the left
-    // edge.
-    const bool right = px < area.left + 110;
-    appendf(page,
-            "<text class=\"point-label\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" "
-            "font-size=\"12\">",
-            right ? px + 9 : px - 9, py - 7, right ? "start" : "end");
-    appendText(page, TextId::chancePointLabel, kReportChancePercents[i], groupedInteger(n).c_str());
-    page += "</text>";
+    std::string label;
+    appendText(label, TextId::chancePointLabel, kReportChancePercents[i],
+               groupedInteger(n).c_str());
+    drawMarkedPoint(page, area, x.at(static_cast<double>(n)), y.at(chance), kChanceCurveColour,
+                    area.left + 110, label);
   }
 }
 
@@ -125,19 +101,14 @@ void drawChanceChart(std::string& page, const ReportFigures& figures) {
   const PlotArea area;
   const std::vector<int64_t> attempts = chanceCurveAttempts(figures);
   if (attempts.empty() || figures.chanceCurve.size() != attempts.size()) {
-    text.clear();
-    appendText(text, TextId::chanceChartEmpty);
-    drawEmptyState(page, area, text);
-    closeChart(page);
+    closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;
   }
 
   const Axis x = attemptsAxis(figures, area);
   const bool logarithmic = x.logarithmic;
-  std::vector<Tick> xTicks;
-  for (const double value :
-       logarithmic ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, 10, 1.0))
-    xTicks.push_back({value, groupedInteger(std::llround(value))});
+  const std::vector<Tick> xTicks =
+      countTicks(logarithmic ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, 10, 1.0));
 
   // A chance that stays small gets an axis that shows how it grows.
   double largest = std::max(figures.chanceCurve.back(), figures.exactChance);
@@ -148,14 +119,14 @@ void drawChanceChart(std::string& page, const ReportFigures& figures) {
     top = std::min(1.0, std::ceil(largest / step) * step);
   }
   const Axis y{0.0, top, false, area.bottom, area.top};
-  const std::vector<Tick> yTicks = percentTicks(top, linearTickStep(0.0, top, 5, 1e-9));
+  const std::vector<Tick> yTicks = percentAxisTicks(top);
 
   std::string xLabel;
   std::string yLabel;
   appendText(xLabel, logarithmic ? TextId::chanceAxisAttemptsLog : TextId::chanceAxisAttempts);
   appendText(yLabel, TextId::chanceAxisChance);
   drawAxes(page, area, x, xTicks, y, yTicks, xLabel, yLabel);
-  drawCurve(page, figures, attempts, x, y);
+  drawCurve(page, "chance-curve", attempts, figures.chanceCurve, x, y, kChanceCurveColour);
   drawChancePoints(page, figures, attempts, area, x, y);
   drawChosenAttempts(page, figures, area, x, y);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "simulator/report/chart_marks.h"
 #include "simulator/report/histogram_bins.h"
 #include "simulator/report/html_writing.h"
 #include "simulator/report/svg_plot.h"
@@ -13,8 +14,6 @@
 namespace enhance {
 namespace {
 
-// Enough bars for a smooth shape, each still several pixels wide.
-constexpr int32_t kMaxBars = 60;
 // Fewer slots than this are centred among empty ones, so that one value is not one wide block.
 constexpr int32_t kFewestSlots = 9;
 
@@ -53,7 +52,7 @@ std::vector<Mark> marksOf(const CostChart& chart, const ConsumptionTally& tally,
   if (std::isfinite(exactMean)) {
     label.clear();
     appendText(label, TextId::histogramLegendMean, meanText(exactMean).c_str());
-    marks.push_back({exactMean, kMeanColour, "9 4", label});
+    marks.push_back({exactMean, kFigureMarkColour, "9 4", label});
   }
   return marks;
 }
@@ -68,10 +67,7 @@ void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionT
   const PlotArea area;
   const HistogramBins bins = binTally(tally, kMaxBars, chart.onePerValue);
   if (bins.total == 0) {
-    text.clear();
-    appendText(text, TextId::histogramEmpty);
-    drawEmptyState(page, area, text);
-    closeChart(page);
+    closeEmptyChart(page, area, TextId::histogramEmpty);
     return;
   }
 
@@ -111,27 +107,23 @@ void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionT
   drawAxes(page, area, x, xTicks, y, yTicks, xLabel, yLabel);
 
   const double slotWidth = x.at(w) - x.at(0);
-  const double gap = slotWidth >= 4 ? 1.0 : 0.0;
-  appendf(page, "<g class=\"bars\" fill=\"%s\" shape-rendering=\"crispEdges\">",
-          chart.barColour.css);
+  openBars(page, chart.barColour);
   for (int32_t i = 0; i < barCount; ++i) {
     const int64_t count = bins.counts[static_cast<size_t>(i)];
     if (count == 0) continue;
-    const double left = x.at(bins.firstEdge - 0.5 + static_cast<double>(i) * w);
-    const double top = y.at(static_cast<double>(count) / total);
-    appendf(page, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"/>", left + gap / 2,
-            top, std::max(1.0, slotWidth - gap), std::max(1.0, area.bottom - top));
+    drawBar(page, area, x.at(bins.firstEdge - 0.5 + static_cast<double>(i) * w),
+            y.at(static_cast<double>(count) / total), slotWidth);
   }
-  page += "</g>";
+  closeBars(page);
   if (bins.tailCount > 0) {
     // The thin far tail in one paler bar of its own, named by where it starts.
     const double left = x.at(tailStart - 0.5);
     const double top = y.at(static_cast<double>(bins.tailCount) / total);
+    page += "<rect class=\"tail\" ";
+    appendBarGeometry(page, area, left, top, slotWidth);
     appendf(page,
-            "<rect class=\"tail\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" "
-            "fill-opacity=\"0.45\" shape-rendering=\"crispEdges\"/><text x=\"%.1f\" y=\"%.1f\" "
-            "text-anchor=\"end\" font-size=\"12\">",
-            left + gap / 2, top, std::max(1.0, slotWidth - gap), std::max(1.0, area.bottom - top),
+            " fill=\"%s\" fill-opacity=\"0.45\" shape-rendering=\"crispEdges\"/><text x=\"%.1f\" "
+            "y=\"%.1f\" text-anchor=\"end\" font-size=\"12\">",
             chart.barColour.css, left + slotWidth, std::min(top, area.bottom - 14) - 6);
     appendText(page, TextId::histogramTailLabel, groupedInteger(std::llround(tailStart)).c_str());
     page += "</text>";
@@ -139,11 +131,7 @@ void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionT
 
   std::vector<LegendItem> legend;
   for (const Mark& mark : marksOf(chart, tally, exactMean)) {
-    const double px = x.at(std::clamp(mark.value, low, high));
-    appendf(page,
-            "<line class=\"mark\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
-            "stroke-width=\"2\" stroke-dasharray=\"%s\"/>",
-            px, area.top, px, area.bottom, mark.colour.css, mark.dashes ? mark.dashes : "none");
+    drawVerticalMark(page, area, x.at(std::clamp(mark.value, low, high)), mark.colour, mark.dashes);
     legend.push_back({LegendMark::kLine, mark.colour, mark.dashes, mark.label});
   }
   drawLegend(page, area, legend);

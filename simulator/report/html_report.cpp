@@ -9,16 +9,17 @@
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/html_writing.h"
 #include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/tallies.h"
 #include "simulator/report/tally_percentiles.h"
+
+// Made at configure time from page_ground.css.
+#include "page_ground_css.h"
 
 namespace enhance {
 namespace {
 
-// Japanese fonts of the common systems first; the charts' text inherits them.
+// The report's own layout, after the ground it shares with the web page.
 constexpr const char* kStyle =
-    "body{margin:0;background:#f5f6f8;color:#1d2329;font-family:\"IPAPGothic\",\"IPAGothic\","
-    "\"Noto Sans CJK JP\",\"Hiragino Kaku Gothic ProN\",\"Hiragino Sans\",\"Yu Gothic\","
-    "\"Meiryo\",sans-serif;line-height:1.6}"
     "main{max-width:900px;margin:0 auto;padding:20px 20px 28px}"
     "h1{font-size:22px;margin:0 0 6px}"
     "h2{font-size:18px;margin:22px 0 8px}"
@@ -42,13 +43,16 @@ std::string formatted(const char* format, double value) {
   return buffer;
 }
 
-// Sets are counted in a double and may carry a fraction.
+// Sets are counted in a double and may carry a fraction. 2^63 itself is past int64_t.
 std::string setsText(double sets) {
-  if (sets == std::floor(sets) && sets < 9.3e18) return groupedInteger(static_cast<int64_t>(sets));
+  constexpr double kPastInt64 = 9223372036854775808.0;  // 2^63
+  if (sets == std::floor(sets) && std::fabs(sets) < kPastInt64)
+    return groupedInteger(static_cast<int64_t>(sets));
   return formatted("%.4f", sets);
 }
 
-std::string piecesText(double value) {
+// A measure of coke or of pieces of equipment, to four decimals.
+std::string amountText(double value) {
   std::string text;
   appendText(text, TextId::valuePieces, formatted("%.4f", value).c_str());
   return text;
@@ -56,7 +60,7 @@ std::string piecesText(double value) {
 
 std::string countText(TextId unit, int64_t value) {
   std::string text;
-  if (value == kBeyondTheLimit)
+  if (value == kBeyondLimit)
     appendText(text, TextId::valueBeyondLimit);
   else
     appendText(text, unit, groupedInteger(value).c_str());
@@ -80,6 +84,7 @@ void writeHead(std::string& page, const ReportFigures& f) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   appendText(page, TextId::reportTitle, f.start, f.target);
   page += "</title>\n<style>";
+  page += kPageGroundCss;
   page += kStyle;
   page += "</style>\n</head>\n";
 }
@@ -113,34 +118,27 @@ void writeCharts(std::string& page, const ReportFigures& f) {
   page += "<figure>";
   drawChanceChart(page, f);
   page += "</figure>\n";
-  if (f.coke) {
+  for (const TallyForm& form : kTallyForms) {
+    const ConsumptionTally* tally = f.*form.figuresTally;
+    if (!tally) continue;
     page += "<figure>";
-    drawCostChart(page, kCokeChart, *f.coke, f.cokeMean);
-    page += "</figure>\n";
-  }
-  if (f.equipment) {
-    page += "<figure>";
-    drawCostChart(page, kEquipmentChart, *f.equipment, f.equipmentMean);
+    drawCostChart(page, *form.chart, *tally, f.*form.figuresMean);
     page += "</figure>\n";
   }
 }
 
-void writeTallyRows(std::string& page, const ConsumptionTally& tally, double successfulSets,
-                    bool isCoke) {
+void writeTallyRows(std::string& page, const TallyForm& form, const ConsumptionTally& tally,
+                    double successfulSets) {
   if (tally.distinctCount == 0) return;
-  const char* prefix = isCoke ? "simulated-coke" : "simulated-equipment";
-  const std::string id = prefix;
+  const std::string id = std::string("simulated-") + form.key;
   std::string value;
   appendText(value, TextId::valuePieces, groupedInteger(tally.minValue).c_str());
-  row(page, (id + "-min").c_str(), value,
-      isCoke ? TextId::figureSimulatedCokeMin : TextId::figureSimulatedEquipmentMin);
+  row(page, (id + "-min").c_str(), value, form.rowMin);
   value.clear();
   appendText(value, TextId::valuePieces, groupedInteger(tally.maxValue).c_str());
-  row(page, (id + "-max").c_str(), value,
-      isCoke ? TextId::figureSimulatedCokeMax : TextId::figureSimulatedEquipmentMax);
-  row(page, (id + "-mean").c_str(), piecesText(expectedValue(tally, successfulSets)),
-      isCoke ? TextId::figureSimulatedCokeMean : TextId::figureSimulatedEquipmentMean);
-  if (!isCoke) return;
+  row(page, (id + "-max").c_str(), value, form.rowMax);
+  row(page, (id + "-mean").c_str(), amountText(expectedValue(tally, successfulSets)), form.rowMean);
+  if (!form.percentileRows) return;
   for (const int32_t percent : kReportChancePercents) {
     value.clear();
     appendText(value, TextId::valuePieces,
@@ -193,9 +191,10 @@ void writeFigures(std::string& page, const ReportFigures& f) {
                {"figure-equipment-mean", f.equipmentMean, TextId::figureEquipmentMean},
                {"figure-equipment-sd", f.equipmentSd, TextId::figureEquipmentSd}};
   for (const auto& figure : exact)
-    if (std::isfinite(figure.value)) row(page, figure.id, piecesText(figure.value), figure.label);
-  if (f.coke) writeTallyRows(page, *f.coke, f.successfulSets, true);
-  if (f.equipment) writeTallyRows(page, *f.equipment, f.successfulSets, false);
+    if (std::isfinite(figure.value)) row(page, figure.id, amountText(figure.value), figure.label);
+  for (const TallyForm& form : kTallyForms)
+    if (const ConsumptionTally* tally = f.*form.figuresTally)
+      writeTallyRows(page, form, *tally, f.successfulSets);
   page += "</table>\n";
 }
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "simulator/report/chart_marks.h"
 #include "simulator/report/html_writing.h"
 #include "simulator/report/svg_plot.h"
 
 namespace enhance {
 namespace {
 
-constexpr int64_t kMaxBars = 60;
 // A budget far past the 99% point is marked at the axis's end rather than squeezing the curve.
 constexpr double kFarthestBudgetOverTheTop = 3.0;
 
@@ -18,8 +18,7 @@ constexpr double kFarthestBudgetOverTheTop = 3.0;
 // is beyond the limit.
 double cokeAxisEnd(const ReportFigures& f) {
   const int64_t top = f.cokeBudgetFor[kReportChanceCount - 1];
-  double end =
-      top != kBeyondTheLimit ? static_cast<double>(top) : f.keepCokeMean + 4.0 * f.keepCokeSd;
+  double end = top != kBeyondLimit ? static_cast<double>(top) : f.keepCokeMean + 4.0 * f.keepCokeSd;
   if (!std::isfinite(end) || end < 10.0) end = 10.0;
   if (f.budgetCokeGiven)
     end =
@@ -40,24 +39,12 @@ int64_t lastPieceCount(const ReportFigures& f) {
 
 int64_t pieceBinWidth(const ReportFigures& f) {
   const int64_t last = lastPieceCount(f);
-  return (last + kMaxBars - 1) / kMaxBars;
+  return (last + int64_t{kMaxBars} - 1) / int64_t{kMaxBars};
 }
 
 double chanceAtBudget(const ReportFigures& f, const std::vector<int64_t>& budgets, int64_t c) {
   const auto at = std::lower_bound(budgets.begin(), budgets.end(), c);
   return f.cokeBudgetCurve[static_cast<size_t>(at - budgets.begin())];
-}
-
-void verticalMark(std::string& page, const PlotArea& area, double px, const ReportColour& colour,
-                  const char* dashes) {
-  appendf(page,
-          "<line class=\"mark\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
-          "stroke-width=\"2\" stroke-dasharray=\"%s\"/>",
-          px, area.top, px, area.bottom, colour.css, dashes ? dashes : "none");
-}
-
-std::vector<Tick> percentTicksOf(const Axis& y) {
-  return percentTicks(y.high, linearTickStep(0.0, y.high, 5, 1e-9));
 }
 
 }  // namespace
@@ -91,51 +78,28 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
   const PlotArea area;
   const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
   if (budgets.empty() || f.cokeBudgetCurve.size() != budgets.size()) {
-    text.clear();
-    appendText(text, TextId::chanceChartEmpty);
-    drawEmptyState(page, area, text);
-    closeChart(page);
+    closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;
   }
   const Axis x = cokeAxis(f, area);
   const Axis y{0.0, 1.0, false, area.bottom, area.top};
-  std::vector<Tick> xTicks;
-  for (const double value : linearTicks(x.low, x.high, 8, 1.0))
-    xTicks.push_back({value, groupedInteger(std::llround(value))});
+  const std::vector<Tick> xTicks = countTicks(linearTicks(x.low, x.high, 8, 1.0));
   std::string xLabel;
   std::string yLabel;
   appendText(xLabel, TextId::keepCokeAxis);
   appendText(yLabel, TextId::chanceAxisChance);
-  drawAxes(page, area, x, xTicks, y, percentTicksOf(y), xLabel, yLabel);
+  drawAxes(page, area, x, xTicks, y, percentAxisTicks(y.high), xLabel, yLabel);
 
-  page += "<path class=\"keep-coke-curve\" d=\"";
-  char command = 'M';
-  for (size_t i = 0; i < budgets.size(); ++i) {
-    appendf(page, "%c%.1f %.1f", command, x.at(static_cast<double>(budgets[i])),
-            y.at(f.cokeBudgetCurve[i]));
-    command = 'L';
-  }
-  appendf(page, "\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>",
-          kBudgetCurveColour.css);
+  drawCurve(page, "keep-coke-curve", budgets, f.cokeBudgetCurve, x, y, kBudgetCurveColour);
 
   for (int i = 0; i < kReportChanceCount; ++i) {
     const int64_t c = f.cokeBudgetFor[i];
     if (c < 0 || static_cast<double>(c) > x.high) continue;
-    const double px = x.at(static_cast<double>(c));
-    const double py = y.at(chanceAtBudget(f, budgets, c));
-    appendf(page,
-            "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
-            "stroke-width=\"1\" stroke-dasharray=\"4 3\"/><circle cx=\"%.1f\" cy=\"%.1f\" "
-            "r=\"4.5\" fill=\"#ffffff\" stroke=\"%s\" stroke-width=\"2\"/>",
-            px, area.bottom, px, py, kGuideColour, px, py, kBudgetCurveColour.css);
-    const bool right = px < area.left + 130;
-    appendf(page,
-            "<text class=\"point-label\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" "
-            "font-size=\"12\">",
-            right ? px + 9 : px - 9, py - 7, right ? "start" : "end");
-    appendText(page, TextId::keepCokePointLabel, kReportChancePercents[i],
+    std::string label;
+    appendText(label, TextId::keepCokePointLabel, kReportChancePercents[i],
                groupedInteger(c).c_str());
-    page += "</text>";
+    drawMarkedPoint(page, area, x.at(static_cast<double>(c)), y.at(chanceAtBudget(f, budgets, c)),
+                    kBudgetCurveColour, area.left + 130, label);
   }
 
   std::vector<LegendItem> legend;
@@ -148,7 +112,7 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
   if (f.budgetCokeGiven) {
     // A budget past the axis is marked at its end.
     const double px = x.at(std::min(static_cast<double>(f.budgetCoke), x.high));
-    verticalMark(page, area, px, kChosenAttemptsColour, nullptr);
+    drawVerticalMark(page, area, px, kChosenAttemptsColour, nullptr);
     text.clear();
     appendText(text, TextId::keepLegendBudgetCoke, groupedInteger(f.budgetCoke).c_str(),
                percentText(f.chanceWithinBudgetCoke, 2).c_str());
@@ -165,10 +129,7 @@ void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
   const PlotArea area;
   const std::vector<int64_t> counts = keepTryingPieceCounts(f);
   if (counts.empty() || f.pieceCurve.size() != counts.size()) {
-    text.clear();
-    appendText(text, TextId::chanceChartEmpty);
-    drawEmptyState(page, area, text);
-    closeChart(page);
+    closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;
   }
   // Bar i: the players who make it with more than counts[i - 1] and at most counts[i] pieces.
@@ -199,35 +160,30 @@ void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
   else
     appendText(xLabel, TextId::keepPiecesAxisBinned, groupedInteger(width).c_str());
   appendText(yLabel, TextId::keepPiecesAxisShare);
-  drawAxes(page, area, x, xTicks, y, percentTicksOf(y), xLabel, yLabel);
+  drawAxes(page, area, x, xTicks, y, percentAxisTicks(y.high), xLabel, yLabel);
 
   const double slotWidth = x.at(static_cast<double>(width)) - x.at(0.0);
-  const double gap = slotWidth >= 4 ? 1.0 : 0.0;
-  appendf(page, "<g class=\"bars\" fill=\"%s\" shape-rendering=\"crispEdges\">",
-          kPieceBarColour.css);
-  for (size_t i = 0; i < counts.size(); ++i) {
-    if (shares[i] <= 0.0) continue;
-    const double left = x.at(static_cast<double>(counts[i] - width) + 0.5);
-    const double top = y.at(shares[i]);
-    appendf(page, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"/>", left + gap / 2,
-            top, std::max(1.0, slotWidth - gap), std::max(1.0, area.bottom - top));
-  }
-  page += "</g>";
+  openBars(page, kPieceBarColour);
+  for (size_t i = 0; i < counts.size(); ++i)
+    if (shares[i] > 0.0)
+      drawBar(page, area, x.at(static_cast<double>(counts[i] - width) + 0.5), y.at(shares[i]),
+              slotWidth);
+  closeBars(page);
 
   std::vector<LegendItem> legend;
   const char* dashes[kReportChanceCount] = {"9 4", "7 3", "2 3"};
   for (int i = 0; i < kReportChanceCount; ++i) {
     const int64_t n = f.equipmentFor[i];
     if (n < 1 || static_cast<double>(n) > high) continue;
-    verticalMark(page, area, x.at(static_cast<double>(n)), kMeanColour, dashes[i]);
+    drawVerticalMark(page, area, x.at(static_cast<double>(n)), kFigureMarkColour, dashes[i]);
     text.clear();
     appendText(text, TextId::keepLegendPiecesFor, kReportChancePercents[i],
                groupedInteger(n).c_str());
-    legend.push_back({LegendMark::kLine, kMeanColour, dashes[i], text});
+    legend.push_back({LegendMark::kLine, kFigureMarkColour, dashes[i], text});
   }
   if (f.budgetEquipmentGiven) {
-    verticalMark(page, area, x.at(std::min(static_cast<double>(f.budgetEquipment), high)),
-                 kChosenAttemptsColour, nullptr);
+    drawVerticalMark(page, area, x.at(std::min(static_cast<double>(f.budgetEquipment), high)),
+                     kChosenAttemptsColour, nullptr);
     text.clear();
     appendText(text, TextId::keepLegendBudgetPieces, groupedInteger(f.budgetEquipment).c_str(),
                percentText(f.chanceWithinBudgetEquipment, 2).c_str());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulator/analysis/first_passage.h"
 #include "simulator/engine/consumption_tally.h"
 
 namespace enhance {
@@ -12,9 +13,6 @@ namespace enhance {
 // The chances the report names the attempts and the coke for: 50%, 90% and 99%.
 inline constexpr int kReportChanceCount = 3;
 inline constexpr int32_t kReportChancePercents[kReportChanceCount] = {50, 90, 99};
-
-// Marks "beyond the limit" in attemptsFor and cokeBudgetFor.
-inline constexpr int64_t kBeyondTheLimit = -1;
 
 struct ReportFigures {
   // The question.
@@ -37,10 +35,10 @@ struct ReportFigures {
   // through those points and no others.
   int64_t curveEnd;
   std::vector<double> chanceCurve;
-  int64_t attemptsFor[kReportChanceCount];  // fewest attempts for each chance, or kBeyondTheLimit
+  int64_t attemptsFor[kReportChanceCount];  // fewest attempts for each chance, or kBeyondLimit
   // Among the successful sets; NaN leaves a figure out of the page.
   double cokeMean, cokeSd, equipmentMean, equipmentSd;
-  int64_t cokeBudgetFor[kReportChanceCount];  // fewest coke for each chance, or kBeyondTheLimit
+  int64_t cokeBudgetFor[kReportChanceCount];  // fewest coke for each chance, or kBeyondLimit
 
   // The pass's tallies; null when not counted or not simulated.
   const ConsumptionTally* coke;
@@ -51,7 +49,7 @@ struct ReportFigures {
   bool keepTrying;
   double keepAttemptsMean, keepAttemptsSd, keepCokeMean, keepCokeSd;
   double keepEquipmentMean, keepEquipmentSd;
-  int64_t equipmentFor[kReportChanceCount];  // fewest pieces for each chance, or kBeyondTheLimit
+  int64_t equipmentFor[kReportChanceCount];  // fewest pieces for each chance, or kBeyondLimit
   // The chance to make it within c coke at the budgets keepTryingCokeBudgets() names, and within
   // e pieces at the counts keepTryingPieceCounts() names, in those orders.
   std::vector<double> cokeBudgetCurve;

@@ -74,7 +74,7 @@ inline void fillChanceCurve(ReportFigures& f, int32_t fewest, double scale) {
     int64_t n = fewest - 1 + static_cast<int64_t>(std::ceil(-scale * std::log1p(-wanted)));
     while (n > fewest && chance(n - 1) >= wanted) --n;
     while (chance(n) < wanted) ++n;
-    f.attemptsFor[i] = n <= f.curveEnd ? n : kBeyondTheLimit;
+    f.attemptsFor[i] = n <= f.curveEnd ? n : kBeyondLimit;
   }
   f.chanceCurve.clear();
   for (const int64_t n : chanceCurveAttempts(f)) f.chanceCurve.push_back(chance(n));
@@ -106,7 +106,7 @@ inline std::unique_ptr<SampleReport> sampleReport(double sets, int64_t successes
   f.equipmentSd = std::sqrt(0.65) / 0.35;
   f.cokeBudgetFor[0] = 1250;
   f.cokeBudgetFor[1] = 4100;
-  f.cokeBudgetFor[2] = kBeyondTheLimit;
+  f.cokeBudgetFor[2] = kBeyondLimit;
   fillCoke(*sample->coke, successes, 700.0);
   fillEquipment(*sample->equipment, successes);
   f.coke = sample->coke.get();

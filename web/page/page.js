@@ -111,6 +111,7 @@ function showReport(element, text) {
   }
 }
 
+// The figure's id is its chart's with "figure" for "chart": the SVG keeps its own.
 function showChart(id, svg) {
   const figure = $(id);
   figure.innerHTML = svg || '';
@@ -129,11 +130,11 @@ function render() {
     showReport($('simulation-report'), cut < 0 ? result.text : result.text.slice(0, cut));
   }
   const shown = result || exact;
-  showChart('chance-chart', shown ? shown.chanceChart : '');
-  showChart('coke-chart', result ? result.cokeChart : '');
-  showChart('equipment-chart', result ? result.equipmentChart : '');
-  showChart('keep-coke-chart', shown ? shown.keepCokeChart : '');
-  showChart('keep-pieces-chart', shown ? shown.keepPiecesChart : '');
+  showChart('chance-figure', shown ? shown.chanceChart : '');
+  showChart('coke-figure', result ? result.cokeChart : '');
+  showChart('equipment-figure', result ? result.equipmentChart : '');
+  showChart('keep-coke-figure', shown ? shown.keepCokeChart : '');
+  showChart('keep-pieces-figure', shown ? shown.keepPiecesChart : '');
   $('figures-json').textContent = shown ? shown.json : '';
 }
 

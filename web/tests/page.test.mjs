@@ -188,7 +188,8 @@ describe('weight', () => {
     await page.goto(server.url + addressOf(q));
     await waitForResult(page);
     const files = [...sizes.keys()].map((url) => new URL(url).pathname).sort();
-    assert.deepEqual(files, ['/', '/enhance.js', '/enhance.wasm', '/page.css', '/page.js', '/worker.js']);
+    assert.deepEqual(files,
+      ['/', '/enhance.js', '/enhance.wasm', '/page.css', '/page.js', '/page_ground.css', '/worker.js']);
     const total = [...sizes.values()].reduce((sum, size) => sum + size, 0);
     assert.ok(total < 600 * 1024, `${total} bytes`);
     await page.close();
@@ -225,9 +226,13 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
               marks: svg.querySelectorAll('path, rect, circle, line').length,
             };
           });
-        return { pageWider: document.documentElement.scrollWidth > viewport, clipped, charts };
+        const ids = [...document.querySelectorAll('[id]')].map((element) => element.id);
+        const repeatedIds = ids.filter((id, i) => ids.indexOf(id) !== i);
+        return { pageWider: document.documentElement.scrollWidth > viewport, clipped, charts,
+          repeatedIds };
       });
       assert.equal(layout.pageWider, false);
+      assert.deepEqual(layout.repeatedIds, [], 'every id names one element');
       assert.deepEqual(layout.clipped, []);
       assert.deepEqual(layout.charts.map((chart) => chart.id),
         ['chance-chart', 'coke-chart', 'equipment-chart', 'keep-coke-chart', 'keep-pieces-chart']);

@@ -13,7 +13,7 @@
 #include "simulator/command_line/option_table.h"
 #include "simulator/console/dialogue.h"
 #include "support/fake_pass_environment.h"
-#include "support/json.h"
+#include "support/json_path.h"
 #include "support/memory_stream.h"
 
 namespace enhance {
@@ -21,8 +21,8 @@ namespace {
 
 using testing::FakePassEnvironment;
 using testing::InputStream;
-using testing::JsonReader;
-using testing::JsonValue;
+using Json = nlohmann::json;
+using testing::jsonAt;
 using testing::OutputStream;
 
 struct CommandRun {
@@ -173,21 +173,19 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(run.out, "enhance-sim ver. 0.10\n");
 }
 
-JsonValue parsed(const std::string& text) {
-  JsonValue v;
-  EXPECT_TRUE(JsonReader::parse(text, v)) << text;
-  return v;
+Json parsed(const std::string& text) {
+  return testing::parsedJson(text);
 }
 
-double numberAt(const JsonValue& v, const std::string& path) {
-  const JsonValue* m = v.find(path);
-  EXPECT_TRUE(m && m->kind == JsonValue::Kind::kNumber) << path;
-  return m && m->kind == JsonValue::Kind::kNumber ? m->number : -12345.0;
+double numberAt(const Json& v, const std::string& path) {
+  const Json* m = jsonAt(v, path);
+  EXPECT_TRUE(m && m->is_number()) << path;
+  return m && m->is_number() ? m->get<double>() : -12345.0;
 }
 
-bool isNull(const JsonValue& v, const std::string& path) {
-  const JsonValue* m = v.find(path);
-  return m && m->kind == JsonValue::Kind::kNull;
+bool isNull(const Json& v, const std::string& path) {
+  const Json* m = jsonAt(v, path);
+  return m && m->is_null();
 }
 
 TEST(CommandLine, ExactJsonOfTheCertainClimb) {
@@ -195,7 +193,7 @@ TEST(CommandLine, ExactJsonOfTheCertainClimb) {
       runWith({"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--format", "json"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.passes + run.seedsAsked, 0);
-  const JsonValue v = parsed(run.out);
+  const Json v = parsed(run.out);
   EXPECT_EQ(numberAt(v, "exact.success_probability"), 1.0);
   EXPECT_EQ(numberAt(v, "exact.expected_attempts"), 3.0);
   EXPECT_EQ(numberAt(v, "exact.coke_mean"), 6.0);
@@ -206,13 +204,13 @@ TEST(CommandLine, ExactJsonOfTheCertainClimb) {
     EXPECT_EQ(numberAt(v, std::string("exact.attempts_for.") + q), 3.0);
     EXPECT_EQ(numberAt(v, std::string("exact.coke_budget_for.") + q), 6.0);
   }
-  EXPECT_EQ(v.find("simulation"), nullptr);
+  EXPECT_EQ(jsonAt(v, "simulation"), nullptr);
 }
 
 TEST(CommandLine, ImpossibleSetHasNullMeansAndRoundTrippingNumbers) {
   CommandRun run = runWith(
       {"--exact", "--start", "0", "--target", "12", "--attempts", "11", "--format", "json"});
-  JsonValue v = parsed(run.out);
+  Json v = parsed(run.out);
   EXPECT_EQ(numberAt(v, "exact.success_probability"), 0.0);
   for (const char* key : {"coke_mean", "coke_sd", "equipment_mean", "equipment_sd"})
     EXPECT_TRUE(isNull(v, std::string("exact.") + key)) << key;
@@ -233,16 +231,16 @@ TEST(CommandLine, SimulationJsonHasTheAskedSectionsOnly) {
   const CommandRun run = runWith(both);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  const JsonValue v = parsed(run.out);
+  const Json v = parsed(run.out);
   // Without --seed: the clock's seed, printed. With it, the golden dialogue pass.
   EXPECT_EQ(numberAt(v, "simulation.seed"), 20261213.0);
   EXPECT_EQ(numberAt(v, "simulation.sets"), 2000.0);
   EXPECT_EQ(numberAt(v, "simulation.successful_sets"), 1412.0);
   EXPECT_EQ(numberAt(v, "simulation.success_rate"), 0.706);
-  const JsonValue* ci = v.find("simulation.success_rate_ci95");
-  ASSERT_TRUE(ci && ci->kind == JsonValue::Kind::kArray && ci->items.size() == 2u);
-  EXPECT_NEAR(ci->items[0].number, 0.6857, 1e-4);
-  EXPECT_NEAR(ci->items[1].number, 0.7256, 1e-4);
+  const Json* ci = jsonAt(v, "simulation.success_rate_ci95");
+  ASSERT_TRUE(ci && ci->is_array() && ci->size() == 2u);
+  EXPECT_NEAR((*ci)[0].get<double>(), 0.6857, 1e-4);
+  EXPECT_NEAR((*ci)[1].get<double>(), 0.7256, 1e-4);
   EXPECT_EQ(numberAt(v, "simulation.coke.max"), 5293.0);
   EXPECT_EQ(numberAt(v, "simulation.coke.min"), 80.0);
   EXPECT_NEAR(numberAt(v, "simulation.coke.mean"), 2005.6218, 1e-4);
@@ -250,12 +248,12 @@ TEST(CommandLine, SimulationJsonHasTheAskedSectionsOnly) {
   const double p99 = numberAt(v, "simulation.coke.p99");
   EXPECT_TRUE(80 <= p50 && p50 <= p90 && p90 <= p99 && p99 <= 5293) << p50 << " " << p99;
   EXPECT_EQ(numberAt(v, "simulation.equipment.max"), 19.0);
-  EXPECT_NE(v.find("exact.coke_budget_for.99"), nullptr);
+  EXPECT_NE(jsonAt(v, "exact.coke_budget_for.99"), nullptr);
 
-  const JsonValue plain = parsed(runWith(base).out);
-  EXPECT_EQ(plain.find("simulation.coke"), nullptr);
-  EXPECT_EQ(plain.find("simulation.equipment"), nullptr);
-  EXPECT_NE(plain.find("simulation.success_rate"), nullptr);
+  const Json plain = parsed(runWith(base).out);
+  EXPECT_EQ(jsonAt(plain, "simulation.coke"), nullptr);
+  EXPECT_EQ(jsonAt(plain, "simulation.equipment"), nullptr);
+  EXPECT_NE(jsonAt(plain, "simulation.success_rate"), nullptr);
 }
 
 std::vector<std::string> splitCsv(const std::string& line) {
@@ -277,7 +275,7 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
   jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
   const std::string csv = runWith(csvArgs).out;
-  const JsonValue json = parsed(runWith(jsonArgs).out);
+  const Json json = parsed(runWith(jsonArgs).out);
   const size_t newline = csv.find('\n');
   ASSERT_NE(newline, std::string::npos);
   ASSERT_EQ(csv.back(), '\n');
@@ -290,9 +288,9 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
     std::string path = header[i];
     double expected = 0.0;
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".low") == 0) {
-      expected = json.find(path.substr(0, path.size() - 4))->items[0].number;
+      expected = (*jsonAt(json, path.substr(0, path.size() - 4)))[0].get<double>();
     } else if (path.size() > 5 && path.compare(path.size() - 5, 5, ".high") == 0) {
-      expected = json.find(path.substr(0, path.size() - 5))->items[1].number;
+      expected = (*jsonAt(json, path.substr(0, path.size() - 5)))[1].get<double>();
     } else {
       expected = numberAt(json, path);
     }

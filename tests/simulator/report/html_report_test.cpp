@@ -16,7 +16,7 @@
 
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/tally_percentiles.h"
-#include "tests/support/json.h"
+#include "tests/support/json_path.h"
 #include "tests/support/report_samples.h"
 #include "tests/support/report_tools.h"
 #include "tests/support/run_program.h"
@@ -130,7 +130,7 @@ std::map<std::string, std::vector<double>> expectedRows(const ReportFigures& f) 
   for (int i = 0; i < kReportChanceCount; ++i) {
     const std::string percent = std::to_string(kReportChancePercents[i]);
     const auto limited = [](int64_t n) {
-      return n == kBeyondTheLimit ? std::vector<double>{} : std::vector<double>{double(n)};
+      return n == kBeyondLimit ? std::vector<double>{} : std::vector<double>{double(n)};
     };
     rows["figure-attempts-for-" + percent] = limited(f.attemptsFor[i]);
     rows["figure-coke-budget-for-" + percent] = limited(f.cokeBudgetFor[i]);
@@ -218,6 +218,10 @@ TEST(HtmlReport, PageParsesStrictlyAndHoldsItsFigures) {
       {"a single coke value", singleValue()},
       {"exact only", exactOnly()},
       {"a fraction of a set", testing::sampleReport(2.5, 1)},
+      // Whole counts of sets either side of 2^63, where int64_t ends: grouped digits below it,
+      // the double's own digits above (not a wrapped, negative count).
+      {"2^62 sets", testing::sampleReport(4611686018427387904.0, 1000000)},
+      {"sets past int64_t", testing::sampleReport(9.25e18, 1000000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,12 +282,11 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
                                                                           "--budget-equipment",
                                                                           "3"});
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  testing::JsonValue json;
-  ASSERT_TRUE(testing::JsonReader::parse(run.output, json)) << run.output;
+  const nlohmann::json json = testing::parsedJson(run.output);
   const auto at = [&](const std::string& name) {
-    const testing::JsonValue* v = json.find(name);
-    EXPECT_TRUE(v && v->kind == testing::JsonValue::Kind::kNumber) << name;
-    return v ? v->number : 0.0;
+    const nlohmann::json* v = testing::jsonAt(json, name);
+    EXPECT_TRUE(v && v->is_number()) << name;
+    return v && v->is_number() ? v->get<double>() : 0.0;
   };
   std::map<std::string, std::vector<double>> expected = {
       {"figure-start", {at("start")}},
@@ -299,10 +302,10 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
       {"figure-equipment-mean", {at("exact.equipment_mean")}},
       {"figure-equipment-sd", {at("exact.equipment_sd")}},
   };
-  const testing::JsonValue* interval = json.find("simulation.success_rate_ci95");
-  ASSERT_TRUE(interval && interval->items.size() == 2u);
-  expected["figure-rate-interval"] = {100 * interval->items[0].number,
-                                      100 * interval->items[1].number};
+  const nlohmann::json* interval = testing::jsonAt(json, "simulation.success_rate_ci95");
+  ASSERT_TRUE(interval && interval->is_array() && interval->size() == 2u);
+  expected["figure-rate-interval"] = {100 * (*interval)[0].get<double>(),
+                                      100 * (*interval)[1].get<double>()};
   for (const int32_t percent : kReportChancePercents) {
     const std::string p = std::to_string(percent);
     expected["figure-attempts-for-" + p] = {at("exact.attempts_for." + p)};

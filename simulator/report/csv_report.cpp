@@ -1,0 +1,61 @@
+#include "simulator/report/csv_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "simulator/report/json_report.h"
+
+namespace enhance {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Row {
+  std::string names, values;
+  const char* separator = "";
+};
+
+// Doubles with 17 significant digits, which round-trip through any correct reader.
+std::string cell(const Json& v) {
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return "";
+    char s[32];
+    std::snprintf(s, sizeof s, "%.17g", d);
+    return s;
+  }
+  if (v.is_number()) return v.dump();
+  return "";  // null
+}
+
+void addColumn(Row& row, const std::string& name, const Json& value) {
+  row.names += row.separator + name;
+  row.values += row.separator + cell(value);
+  row.separator = ",";
+}
+
+void flatten(Row& row, const std::string& prefix, const Json& object) {
+  for (const auto& [key, value] : object.items()) {
+    const std::string name = prefix.empty() ? key : prefix + "." + key;
+    if (value.is_object()) {
+      flatten(row, name, value);
+    } else if (value.is_array()) {
+      addColumn(row, name + ".low", value.at(0));
+      addColumn(row, name + ".high", value.at(1));
+    } else {
+      addColumn(row, name, value);
+    }
+  }
+}
+
+}  // namespace
+
+void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
+                    const ExactReport& exact, const SimulationReport* simulation) {
+  Row row;
+  flatten(row, "", reportJson(parameters, exact, simulation));
+  out.put((row.names + "\n" + row.values + "\n").c_str());
+}
+
+}  // namespace enhance

@@ -1,0 +1,76 @@
+#include "simulator/report/gather_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "simulator/analysis/chance_curve.h"
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/equipment_chance.h"
+#include "simulator/report/chance_chart.h"
+#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/pass_summary.h"
+#include "simulator/report/tallies.h"
+
+namespace enhance {
+
+ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& exact,
+                            const SimulationReport* simulation) {
+  ReportFigures f{};
+  f.start = p.initialLevel;
+  f.target = p.targetLevel;
+  f.attempts = p.attemptsPerSet;
+  f.simulated = simulation != nullptr;
+  if (simulation) {
+    const PassResults& r = simulation->results;
+    f.sets = p.repetitions;
+    f.seed = simulation->seed;
+    f.successfulSets = r.successfulSets;
+    f.rate = r.successfulSets / p.repetitions;
+    const Interval ci = wilsonInterval95(r.successfulSets, std::floor(p.repetitions));
+    f.rateLow = ci.low;
+    f.rateHigh = ci.high;
+    for (const TallyForm& form : kTallyForms)
+      f.*form.figuresTally = p.*form.counted == 1 ? &(r.*form.tally) : nullptr;
+  }
+  const ExactFigures& e = exact.figures;
+  f.exactChance = e.successProbability;
+  f.cokeMean = e.cokeMean;
+  f.cokeSd = e.cokeSd;
+  f.equipmentMean = e.equipmentMean;
+  f.equipmentSd = e.equipmentSd;
+  static_assert(kReportChanceCount == kChanceCount);
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    f.attemptsFor[i] = exact.attemptsFor.at[i];
+    f.cokeBudgetFor[i] = exact.cokeBudgetFor.at[i];
+  }
+  // The curve runs a quarter past the 99% point (or to the attempts limit if that is beyond it).
+  const int64_t last = exact.attemptsFor.at[kChanceCount - 1];
+  f.curveEnd = last == kBeyondLimit ? kAttemptsLimit : std::max<int64_t>(10, last + last / 4);
+  f.chanceCurve = chancesWithin(p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
+
+  const UntilReached& u = exact.untilReached;
+  f.keepTrying = true;
+  f.keepAttemptsMean = u.attemptsMean;
+  f.keepAttemptsSd = u.attemptsSd;
+  f.keepCokeMean = u.cokeMean;
+  f.keepCokeSd = u.cokeSd;
+  f.keepEquipmentMean = u.equipmentMean;
+  f.keepEquipmentSd = u.equipmentSd;
+  for (int32_t i = 0; i < kChanceCount; ++i) f.equipmentFor[i] = u.equipmentFor.at[i];
+  f.budgetCokeGiven = exact.coke.given;
+  f.budgetCoke = exact.coke.amount;
+  f.chanceWithinBudgetCoke = exact.chanceWithinCoke;
+  f.budgetEquipmentGiven = exact.equipment.given;
+  f.budgetEquipment = exact.equipment.amount;
+  f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
+  const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
+  f.cokeBudgetCurve.resize(budgets.size());
+  chancesWithinCoke(p.initialLevel, p.targetLevel, budgets.data(), f.cokeBudgetCurve.data(),
+                    static_cast<int32_t>(budgets.size()));
+  for (const int64_t pieces : keepTryingPieceCounts(f))
+    f.pieceCurve.push_back(chanceWithinEquipment(p.initialLevel, p.targetLevel, pieces));
+  return f;
+}
+
+}  // namespace enhance

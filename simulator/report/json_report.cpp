@@ -1,0 +1,110 @@
+#include "simulator/report/json_report.h"
+
+#include <cmath>
+#include <string>
+
+#include "simulator/report/pass_summary.h"
+#include "simulator/report/tallies.h"
+#include "simulator/report/tally_percentiles.h"
+
+namespace enhance {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Negative counts stand for "none".
+Json whole(int64_t v) {
+  return v < 0 ? Json(nullptr) : Json(v);
+}
+
+// A measure; one with no value (NaN) is written as null.
+Json measure(double v) {
+  return std::isfinite(v) ? Json(v) : Json(nullptr);
+}
+
+Json quantiles(const ChanceQuantiles& q) {
+  Json object = Json::object();
+  for (int32_t i = 0; i < kChanceCount; ++i)
+    object[std::to_string(kChancePercents[i])] = whole(q.at[i]);
+  return object;
+}
+
+Json tallyJson(const ConsumptionTally& tally, double successes) {
+  const bool any = successes > 0.0;
+  Json object = Json::object();
+  object["max"] = any ? whole(tally.maxValue) : Json(nullptr);
+  object["min"] = any ? whole(tally.minValue) : Json(nullptr);
+  object["mean"] = any ? measure(expectedValue(tally, successes)) : Json(nullptr);
+  for (const int32_t percent : kChancePercents) {
+    std::string key = "p";  // appended: "p" + to_string trips GCC 12's -Wrestrict
+    key += std::to_string(percent);
+    object[key] = whole(tallyQuantile(tally, percent, 100));
+  }
+  return object;
+}
+
+Json exactJson(const ExactReport& exact) {
+  const ExactFigures& e = exact.figures;
+  Json j = Json::object();
+  j["success_probability"] = measure(e.successProbability);
+  j["expected_attempts"] = measure(e.expectedAttempts);
+  j["coke_mean"] = measure(e.cokeMean);
+  j["coke_sd"] = measure(e.cokeSd);
+  j["equipment_mean"] = measure(e.equipmentMean);
+  j["equipment_sd"] = measure(e.equipmentSd);
+  j["attempts_for"] = quantiles(exact.attemptsFor);
+  j["coke_budget_for"] = quantiles(exact.cokeBudgetFor);
+  const UntilReached& u = exact.untilReached;
+  Json& until = j["until_reached"] = Json::object();
+  until["attempts_mean"] = measure(u.attemptsMean);
+  until["attempts_sd"] = measure(u.attemptsSd);
+  until["coke_mean"] = measure(u.cokeMean);
+  until["coke_sd"] = measure(u.cokeSd);
+  until["equipment_mean"] = measure(u.equipmentMean);
+  until["equipment_sd"] = measure(u.equipmentSd);
+  until["equipment_for"] = quantiles(u.equipmentFor);
+  if (exact.coke.given) until["chance_within_coke"] = measure(exact.chanceWithinCoke);
+  if (exact.equipment.given)
+    until["chance_within_equipment"] = measure(exact.chanceWithinEquipment);
+  return j;
+}
+
+Json simulationJson(const SimulationParameters& p, const ExactReport& exact,
+                    const SimulationReport& simulation) {
+  const PassResults& r = simulation.results;
+  const double setsRun = std::floor(p.repetitions);
+  Json j = Json::object();
+  j["seed"] = simulation.seed;
+  j["sets"] = measure(p.repetitions);
+  j["successful_sets"] = measure(r.successfulSets);
+  j["success_rate"] = measure(r.successfulSets / p.repetitions);
+  const Interval ci = wilsonInterval95(r.successfulSets, setsRun);
+  j["success_rate_ci95"] = Json::array({measure(ci.low), measure(ci.high)});
+  j["standard_errors_from_exact"] =
+      measure(standardErrorsFrom(exact.figures.successProbability, r.successfulSets, setsRun));
+  for (const TallyForm& form : kTallyForms)
+    if (p.*form.counted == 1) j[form.key] = tallyJson(r.*form.tally, r.successfulSets);
+  return j;
+}
+
+}  // namespace
+
+nlohmann::ordered_json reportJson(const SimulationParameters& p, const ExactReport& exact,
+                                  const SimulationReport* simulation) {
+  Json j = Json::object();
+  j["start"] = whole(p.initialLevel);
+  j["target"] = whole(p.targetLevel);
+  j["attempts"] = whole(p.attemptsPerSet);
+  j["exact"] = exactJson(exact);
+  if (simulation) j["simulation"] = simulationJson(p, exact, *simulation);
+  return j;
+}
+
+void writeJsonReport(TextOutput& out, const SimulationParameters& parameters,
+                     const ExactReport& exact, const SimulationReport* simulation) {
+  // Every key is ASCII; ensure_ascii keeps it so should one ever not be.
+  const std::string text = reportJson(parameters, exact, simulation).dump(-1, ' ', true) + "\n";
+  out.put(text.c_str());
+}
+
+}  // namespace enhance

@@ -1,0 +1,110 @@
+#include "simulator/report/text_report.h"
+
+#include <cmath>
+
+#include "simulator/report/pass_summary.h"
+#include "simulator/report/result_heading.h"
+#include "simulator/report/tallies.h"
+#include "simulator/report/tally_percentiles.h"
+
+namespace enhance {
+namespace {
+
+void sayTally(TextOutput& t, const TallyForm& form, const ConsumptionTally& tally, double successes,
+              double exactMean) {
+  t.print(form.textMax, tally.maxValue);
+  t.print(form.textMin, tally.minValue);
+  t.print(form.textExpected, expectedValue(tally, successes));
+  if (std::isfinite(exactMean)) t.print(form.textExactMean, exactMean);
+  if (successes > 0.0)
+    t.print(form.textPercentiles, tallyQuantile(tally, 50, 100), tallyQuantile(tally, 90, 100),
+            tallyQuantile(tally, 99, 100));
+  else
+    t.put("\n");
+}
+
+void writeSimulationText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
+                         const SimulationReport& simulation) {
+  const PassResults& r = simulation.results;
+  const double setsRun = std::floor(p.repetitions);
+  printResultHeading(t, p, r);
+  t.print(TextId::reportSeed, simulation.seed);
+  const Interval ci = wilsonInterval95(r.successfulSets, setsRun);
+  t.print(TextId::reportInterval, ci.low * 100.0, ci.high * 100.0);
+  const double z = standardErrorsFrom(exact.figures.successProbability, r.successfulSets, setsRun);
+  if (std::isfinite(z))
+    t.print(TextId::reportDeviation, z);
+  else
+    t.print(TextId::reportDeviationNone);
+  for (const TallyForm& form : kTallyForms)
+    if (p.*form.counted == 1)
+      sayTally(t, form, r.*form.tally, r.successfulSets, exact.figures.*form.exactMean);
+}
+
+// A player who keeps trying: what it costs in all, and the chance within the budgets named.
+void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
+  const UntilReached& u = exact.untilReached;
+  t.print(TextId::untilReachedHeading);
+  t.print(TextId::untilReachedAttempts, u.attemptsMean, u.attemptsSd);
+  t.print(TextId::untilReachedCoke, u.cokeMean, u.cokeSd);
+  t.print(TextId::untilReachedEquipment, u.equipmentMean, u.equipmentSd);
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    const int64_t pieces = u.equipmentFor.at[i];
+    if (pieces == kBeyondLimit)
+      t.print(TextId::untilReachedEquipmentBeyond, kChancePercents[i]);
+    else
+      t.print(TextId::untilReachedEquipmentFor, kChancePercents[i], static_cast<long long>(pieces));
+  }
+  if (exact.coke.given) {
+    const long long budget = exact.coke.amount;
+    t.print(TextId::withinCokeChance, budget, exact.chanceWithinCoke * 100.0);
+    t.print(TextId::withinCokeLuck, budget, (1.0 - exact.chanceWithinCoke) * 100.0);
+  }
+  if (exact.equipment.given) {
+    const long long budget = exact.equipment.amount;
+    t.print(TextId::withinEquipmentChance, budget, exact.chanceWithinEquipment * 100.0);
+    t.print(TextId::withinEquipmentLuck, budget, (1.0 - exact.chanceWithinEquipment) * 100.0);
+  }
+}
+
+void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
+                    bool describeSet) {
+  const ExactFigures& e = exact.figures;
+  t.print(TextId::exactHeading);
+  if (describeSet)
+    t.print(TextId::resultSetDescription, p.initialLevel, p.targetLevel, p.attemptsPerSet);
+  t.print(TextId::exactProbability, e.successProbability * 100.0);
+  t.print(TextId::exactExpectedAttempts, e.expectedAttempts);
+  if (e.successProbability > 0.0) {
+    t.print(TextId::exactCoke, e.cokeMean, e.cokeSd);
+    t.print(TextId::exactEquipment, e.equipmentMean, e.equipmentSd);
+  } else {
+    t.print(TextId::exactNoSuccess);
+  }
+  t.put("\n");
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    const int64_t n = exact.attemptsFor.at[i];
+    if (n == kBeyondLimit)
+      t.print(TextId::exactAttemptsBeyond, kChancePercents[i]);
+    else
+      t.print(TextId::exactAttemptsFor, kChancePercents[i], static_cast<long long>(n));
+  }
+  for (int32_t i = 0; i < kChanceCount; ++i) {
+    const int64_t coke = exact.cokeBudgetFor.at[i];
+    if (coke == kBeyondLimit)
+      t.print(TextId::exactCokeBeyond, kChancePercents[i]);
+    else
+      t.print(TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
+  }
+  writeUntilReachedText(t, exact);
+}
+
+}  // namespace
+
+void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
+                     const ExactReport& exact, const SimulationReport* simulation) {
+  if (simulation) writeSimulationText(out, parameters, exact, *simulation);
+  writeExactText(out, parameters, exact, simulation == nullptr);
+}
+
+}  // namespace enhance
