@@ -305,7 +305,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
   std::vector<std::string> csvArgs = args, jsonArgs = args;
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
   jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
-  const JsonValue json = parsed(runWith(jsonArgs).out);
+  const Json json = parsed(runWith(jsonArgs).out);
   const std::string csv = runWith(csvArgs).out;
   const std::vector<std::string> header = splitCsv(csv.substr(0, csv.find('\n')));
   int keyed = 0;
