@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "random/internal/refill_choice.h"
+#include "random/refill_form.h"
 
 namespace enhance {
 
@@ -98,7 +98,7 @@ void certifyPeriod(RandomGenerator& g) {
 }
 
 void refillBlock(RandomGenerator& g) {
-  internal::refillForms.activeFunction()(g.state);
+  CpuFormsOf<RefillForm>::table.activeFunction()(g.state);
 }
 
 namespace internal {

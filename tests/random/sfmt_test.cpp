@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/testing/scripted_words.h"
 
 namespace enhance {
@@ -177,12 +177,12 @@ TEST(Sfmt, Real53EndsOfTheRange) {
 }
 
 TEST(Sfmt, EveryRefillPathGivesTheSameWords) {
-  const RefillPath saved = activeRefillPath();
+  const RefillForm saved = activeForm<RefillForm>();
   std::vector<std::vector<uint32_t>> streams;
-  for (RefillPath path : kAllRefillPaths) {
-    if (!forceRefillPath(path)) {
+  for (RefillForm path : kAllRefillForms) {
+    if (!forceForm(path)) {
       std::printf("[   NOTE   ] refill path %s: not run, this build or CPU lacks it\n",
-                  refillPathName(path));
+                  formName(path));
       continue;
     }
     std::vector<uint32_t> stream;
@@ -196,13 +196,13 @@ TEST(Sfmt, EveryRefillPathGivesTheSameWords) {
     seedWithArray(*g, kArrayKeys, 4);
     const std::vector<uint32_t> words = outputs(*g, 10);
     EXPECT_EQ(words, std::vector<uint32_t>(std::begin(kArrayFirstTen), std::end(kArrayFirstTen)))
-        << refillPathName(path);
+        << formName(path);
     streams.push_back(stream);
     if (streams.size() > 1) {
-      EXPECT_EQ(streams.front(), streams.back()) << refillPathName(path);
+      EXPECT_EQ(streams.front(), streams.back()) << formName(path);
     }
   }
-  forceRefillPath(saved);
+  forceForm(saved);
 }
 
 }  // namespace
