@@ -7,7 +7,7 @@
 namespace enhance {
 
 RandomGenerator theGenerator;
-uint32_t autoSeedCounter = 0xFFFFFFFFu;
+std::atomic<uint32_t> autoSeedCounter = 0xFFFFFFFFu;
 
 namespace {
 
@@ -108,8 +108,7 @@ void seedIfNeverSeeded(RandomGenerator& g) {
   if (&g == &theGenerator) {
     seedWithInteger(g, 1);
   } else {
-    seedWithInteger(g, autoSeedCounter);
-    --autoSeedCounter;
+    seedWithInteger(g, autoSeedCounter.fetch_sub(1, std::memory_order_relaxed));
   }
 }
 
