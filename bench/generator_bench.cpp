@@ -7,7 +7,7 @@
 #include <random>
 #include <type_traits>
 
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/sfmt.h"
 
 namespace enhance {
@@ -18,19 +18,19 @@ namespace {
 class PathScope {
  public:
   explicit PathScope(benchmark::State& state) {
-    const RefillPath path = kAllRefillPaths[state.range(0)];
-    state.SetLabel(refillPathName(path));
-    available_ = forceRefillPath(path);
+    const RefillForm path = kAllRefillForms[state.range(0)];
+    state.SetLabel(formName(path));
+    available_ = forceForm(path);
     if (!available_) state.SkipWithError("refill path not available on this CPU");
   }
-  ~PathScope() { forceRefillPath(fastestRefillPath()); }
+  ~PathScope() { forceForm(fastestForm<RefillForm>()); }
   bool available() const { return available_; }
 
  private:
   bool available_;
 };
 
-constexpr int kRefillPaths = static_cast<int>(std::size(kAllRefillPaths));
+constexpr int kRefillPaths = static_cast<int>(std::size(kAllRefillForms));
 
 // Outputs are taken in batches and folded together, so that each generator keeps its position in
 // a register as it would in a caller's loop, and the table shows the cost of an output rather

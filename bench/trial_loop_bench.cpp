@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/sfmt.h"
 #include "simulator/engine/consumption_tally.h"
 #include "simulator/engine/engine.h"
@@ -42,16 +42,16 @@ const char* const kWorkloadNames[] = {"A", "A0", "B", "C"};
 class PathScope {
  public:
   PathScope(benchmark::State& state, int first, const char* workload) {
-    const TrialLoopPath loop = kAllTrialLoopPaths[state.range(first)];
-    const RefillPath refill = kAllRefillPaths[state.range(first + 1)];
-    state.SetLabel(std::string(workload) + " loop " + trialLoopPathName(loop) + ", refill " +
-                   refillPathName(refill));
-    available_ = forceTrialLoopPath(loop) && forceRefillPath(refill);
+    const TrialLoopForm loop = kAllTrialLoopForms[state.range(first)];
+    const RefillForm refill = kAllRefillForms[state.range(first + 1)];
+    state.SetLabel(std::string(workload) + " loop " + formName(loop) + ", refill " +
+                   formName(refill));
+    available_ = forceForm(loop) && forceForm(refill);
     if (!available_) state.SkipWithError("path not available on this CPU");
   }
   ~PathScope() {
-    forceTrialLoopPath(fastestTrialLoopPath());
-    forceRefillPath(fastestRefillPath());
+    forceForm(fastestForm<TrialLoopForm>());
+    forceForm(fastestForm<RefillForm>());
   }
   bool available() const { return available_; }
 
@@ -59,12 +59,12 @@ class PathScope {
   bool available_;
 };
 
-constexpr int kScalar = static_cast<int>(TrialLoopPath::kScalar);
-constexpr int kComposedAvx2 = static_cast<int>(TrialLoopPath::kAvx2);
-constexpr int kComposed = static_cast<int>(TrialLoopPath::kAvx512);
-constexpr int kSse2 = static_cast<int>(RefillPath::kSse2);
-constexpr int kSse2XorLast = static_cast<int>(RefillPath::kSse2XorLast);
-constexpr int kAvx512Refill = static_cast<int>(RefillPath::kAvx512);
+constexpr int kScalar = static_cast<int>(TrialLoopForm::kScalar);
+constexpr int kComposedAvx2 = static_cast<int>(TrialLoopForm::kAvx2);
+constexpr int kComposed = static_cast<int>(TrialLoopForm::kAvx512);
+constexpr int kSse2 = static_cast<int>(RefillForm::kSse2);
+constexpr int kSse2XorLast = static_cast<int>(RefillForm::kSse2XorLast);
+constexpr int kAvx512Refill = static_cast<int>(RefillForm::kAvx512);
 
 void reportPerAttempt(benchmark::State& state, int64_t attempts) {
   // Shown as seconds per attempt, with an SI prefix (n for nanoseconds).

@@ -7,8 +7,10 @@ namespace enhance {
 // AVX2 with the operating system saving the 256-bit registers.
 bool cpuHasAvx2();
 
-// AVX-512 F, BW, VL and VBMI (byte permutes) with the operating system saving the 512-bit
-// registers.
+// AVX-512 F, VL and BW with the operating system saving the 512-bit registers.
+bool cpuHasAvx512Bw();
+
+// The same and VBMI (byte permutes across a whole register).
 bool cpuHasAvx512Vbmi();
 
 }  // namespace enhance

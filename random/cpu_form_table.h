@@ -1,7 +1,8 @@
 // The forms of a hot path for different CPUs, as one table: a row per form (its name, the CPU
 // check it needs, its function), slowest first. The fastest form this build has and the CPU runs
 // is chosen when the program loads; tests, benchmarks and the program's start may force another.
-// Each table is indexed by its own enum, whose values are the rows.
+// Each table is indexed by its own enum, whose values are the rows; the functions at the end are
+// the choice for any such enum.
 #pragma once
 
 #include <cstdint>
@@ -64,5 +65,47 @@ class CpuFormTable {
   int32_t active_;
   Function function_;  // that of the active row, read on the hot path
 };
+
+// Each hot path's header names its table: a specialization with a member
+//   static CpuFormTable<Form, Function, kForms> table;
+// defined in its source, constant-initialized, with the fastest form chosen by a static
+// initializer there.
+template <class Form>
+struct CpuFormsOf;
+
+template <class Form>
+const char* formName(Form form) {
+  return CpuFormsOf<Form>::table.name(form);
+}
+
+// Whether this build has the form and this CPU can run it.
+template <class Form>
+bool formAvailable(Form form) {
+  return CpuFormsOf<Form>::table.available(form);
+}
+
+template <class Form>
+Form activeForm() {
+  return CpuFormsOf<Form>::table.active();
+}
+
+// The fastest available form up to `last`, in the enum's order.
+template <class Form>
+Form fastestFormUpTo(Form last) {
+  return CpuFormsOf<Form>::table.fastestUpTo(last);
+}
+
+// The fastest available form: the one chosen at start.
+template <class Form>
+Form fastestForm() {
+  return CpuFormsOf<Form>::table.fastest();
+}
+
+// Makes the hot path run `form` from now on; false (and nothing changed) when it is not
+// available. Not for use while another thread runs the hot path.
+template <class Form>
+bool forceForm(Form form) {
+  return CpuFormsOf<Form>::table.force(form);
+}
 
 }  // namespace enhance

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "random/internal/refill_avx512.h"
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/sfmt.h"
 
 namespace enhance {
@@ -25,7 +25,7 @@ inline constexpr int32_t kDrawsPerVisit = internal::kDrawsPerAvx512Visit;
 template <class Visit>
 ENHANCE_AVX512_REFILL_TARGET inline bool refillBlockVisitingAvx512(RandomGenerator& g,
                                                                    Visit&& visit) {
-  if (!internal::blockUsedUp(g) || activeRefillPath() != RefillPath::kAvx512) return false;
+  if (!internal::blockUsedUp(g) || activeForm<RefillForm>() != RefillForm::kAvx512) return false;
   internal::refillAvx512Visiting(g.state, visit);
   internal::takeFirstDrawOfNewBlock(g);
   return true;

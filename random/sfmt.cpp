@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "random/internal/refill_choice.h"
+#include "random/refill_form.h"
 
 namespace enhance {
 
 RandomGenerator theGenerator;
-uint32_t autoSeedCounter = 0xFFFFFFFFu;
+std::atomic<uint32_t> autoSeedCounter = 0xFFFFFFFFu;
 
 namespace {
 
@@ -98,7 +98,7 @@ void certifyPeriod(RandomGenerator& g) {
 }
 
 void refillBlock(RandomGenerator& g) {
-  internal::refillForms.activeFunction()(g.state);
+  CpuFormsOf<RefillForm>::table.activeFunction()(g.state);
 }
 
 namespace internal {
@@ -108,8 +108,7 @@ void seedIfNeverSeeded(RandomGenerator& g) {
   if (&g == &theGenerator) {
     seedWithInteger(g, 1);
   } else {
-    seedWithInteger(g, autoSeedCounter);
-    --autoSeedCounter;
+    seedWithInteger(g, autoSeedCounter.fetch_sub(1, std::memory_order_relaxed));
   }
 }
 

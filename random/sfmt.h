@@ -2,6 +2,7 @@
 // Its 32-bit output sequence for a seed is the published one for that seed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace enhance {
@@ -28,7 +29,8 @@ struct RandomGenerator {
 extern RandomGenerator theGenerator;
 
 // Seeds for records other than theGenerator that are used before being seeded; counts down.
-extern uint32_t autoSeedCounter;
+// Atomic: threads that each first draw from a record of their own take distinct seeds.
+extern std::atomic<uint32_t> autoSeedCounter;
 
 void seedWithInteger(RandomGenerator& g, uint32_t seed);
 void seedWithArray(RandomGenerator& g, const uint32_t* keys, uint32_t count);

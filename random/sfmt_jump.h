@@ -43,8 +43,7 @@ inline constexpr uint64_t kStandardChunkWords = uint64_t{1} << 25;
 const JumpPolynomial& standardChunkJump();
 
 // The same as jumpAhead(g, jump.words), in about 1.5 ms, for a jump from makeJump. Safe to call
-// from several threads at once on different seeded records (seeding a never-seeded one takes
-// from autoSeedCounter, a plain global).
+// from several threads at once on different records.
 void applyJump(const JumpPolynomial& jump, RandomGenerator& g);
 
 }  // namespace enhance

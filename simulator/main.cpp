@@ -20,13 +20,13 @@ void applyFormsFromEnvironment() {
   const char* value = std::getenv("ENHANCE_SIM_PATH");
   if (value == nullptr || *value == '\0') return;
   std::string accepted;
-  for (TrialLoopPath path : kAllTrialLoopPaths) {
-    if (std::strcmp(value, trialLoopPathName(path)) == 0) {
+  for (TrialLoopForm path : kAllTrialLoopForms) {
+    if (std::strcmp(value, formName(path)) == 0) {
       forceFormsOfACpuWith(path);
       return;
     }
     accepted += accepted.empty() ? "" : ", ";
-    accepted += trialLoopPathName(path);
+    accepted += formName(path);
   }
   std::fprintf(stderr,
                "enhance-sim: ignoring ENHANCE_SIM_PATH=%s (accepted: %s); running the fastest "

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "random/cpu_target.h"
+
 namespace enhance::internal {
 
 inline constexpr int kPos1 = 122;  // partner block distance
@@ -23,9 +25,9 @@ void refillSse2(uint32_t* state);
 void refillSse2XorLast(uint32_t* state);
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
+#if defined(ENHANCE_X86_64_FORMS)
 #define ENHANCE_HAVE_AVX512_REFILL 1
-// AVX-512 F and VL only (call it on no other CPU); `state` must be 64-byte aligned.
+// AVX-512 F, VL and BW (call it on no other CPU); `state` must be 64-byte aligned.
 void refillAvx512(uint32_t* state);
 #endif
 

@@ -6,19 +6,8 @@
 
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
 
-// GCC 12's AVX-512 intrinsics start from a deliberately uninitialized value, which its own
-// uninitialized-use warnings then report from inside the header.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "random/sfmt.h"
+#include "random/x86_intrinsics.h"
 
 // AVX-512 F, VL and BW; a visitor must need no more, so that it is inlined into the recursion.
 #define ENHANCE_AVX512_REFILL_TARGET __attribute__((target("avx512f,avx512vl,avx512bw")))

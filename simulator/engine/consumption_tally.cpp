@@ -1,24 +1,14 @@
 #include "simulator/engine/consumption_tally.h"
 
 namespace enhance {
-namespace {
 
-void resetTally(ConsumptionTally& tally, int32_t maxValue) {
+void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
   // Only the values the last pass counted are cleared, not the megabyte and a half of counts: a
   // pass's first touch of the rest is then the system's zeroed page.
   for (int32_t i = 0; i < tally.distinctCount; ++i) tally.counts[tally.firstSeen[i]] = 0;
-  tally.maxValue = maxValue;
+  tally.maxValue = emptyMaximum;
   tally.minValue = kEmptyTallyMinimum;
   tally.distinctCount = 0;
-}
-
-}  // namespace
-
-void resetCokeTally(ConsumptionTally& tally) {
-  resetTally(tally, 0);
-}
-void resetEquipmentTally(ConsumptionTally& tally) {
-  resetTally(tally, 1);
 }
 
 int32_t cokeForSet(const LevelTrace& trace, int32_t n) {

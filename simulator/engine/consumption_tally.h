@@ -26,8 +26,14 @@ struct ConsumptionTally {
 };
 
 // For a tally that starts zeroed (value-initialized, or from newPassResults) and between passes.
-void resetCokeTally(ConsumptionTally& tally);
-void resetEquipmentTally(ConsumptionTally& tally);
+// `emptyMaximum` is the empty tally's maximum: 0 for coke, 1 for pieces.
+void resetTally(ConsumptionTally& tally, int32_t emptyMaximum);
+inline void resetCokeTally(ConsumptionTally& tally) {
+  resetTally(tally, 0);
+}
+inline void resetEquipmentTally(ConsumptionTally& tally) {
+  resetTally(tally, 1);
+}
 
 // Coke used by a set of n attempts: each attempt's price at the level it was made at.
 int32_t cokeForSet(const LevelTrace& trace, int32_t n);
@@ -35,11 +41,17 @@ int32_t cokeForSet(const LevelTrace& trace, int32_t n);
 // Pieces used by a set: the first, plus one per failure that loses the piece.
 int32_t equipmentForSet(const LevelTrace& trace, int32_t n);
 
-inline void addToTally(ConsumptionTally& tally, int32_t value) {
+// `sets` (at least 1) successful sets that took `value`.
+inline void addSetsToTally(ConsumptionTally& tally, int32_t value, int64_t sets) {
   if (value > tally.maxValue) tally.maxValue = value;
   // The first value sets the minimum even above the empty tally's 32767.
   if (value < tally.minValue || tally.distinctCount == 0) tally.minValue = value;
-  if (++tally.counts[value] == 1) tally.firstSeen[tally.distinctCount++] = value;
+  if (tally.counts[value] == 0) tally.firstSeen[tally.distinctCount++] = value;
+  tally.counts[value] += sets;
+}
+
+inline void addToTally(ConsumptionTally& tally, int32_t value) {
+  addSetsToTally(tally, value, 1);
 }
 
 inline void tallyCoke(ConsumptionTally& tally, const LevelTrace& trace, int32_t n) {

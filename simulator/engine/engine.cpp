@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "simulator/engine/pass_bookkeeping.h"
+#include "simulator/engine/set_batches.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/platform/platform.h"
 #include "simulator/rules/machine_rules.h"
@@ -38,15 +39,12 @@ void runSimulation(RandomGenerator& g, const SimulationParameters& parameters,
   prepareTrialLoopTables(scratch.tables, parameters, plan);
   // Sets run in batches that end where a progress call is due, so that the environment sees the
   // same sets and can stop the pass after the same one as with one call a set.
-  constexpr int32_t kSetsPerBatch = 256;
-  TalliedSet outcomes[kSetsPerBatch];
-  while (!bookkeeping.over()) {
-    const double setsLeft = bookkeeping.setsLeft();
-    const int32_t batch = setsLeft < kSetsPerBatch ? static_cast<int32_t>(setsLeft) : kSetsPerBatch;
-    const int32_t ran = runTalliedSets(g, scratch.tables, scratch.trace, outcomes, batch,
-                                       bookkeeping.attemptsUntilProgressCall());
-    for (int32_t k = 0; k < ran; ++k) bookkeeping.add(outcomes[k]);
-  }
+  runSetBatches(
+      g, scratch,
+      [&] {
+        return NextBatch{bookkeeping.setsLeft(), bookkeeping.attemptsUntilProgressCall()};
+      },
+      [&](const TalliedSet& set) { bookkeeping.add(set); });
   bookkeeping.finish();
 }
 

@@ -1,5 +1,6 @@
 #include "simulator/engine/run_set.h"
 
+#include "random/cpu_target.h"
 #include "simulator/engine/internal/fourfold_rules.h"
 #include "simulator/rules/machine_rules.h"
 
@@ -12,7 +13,7 @@ namespace {
 // move.
 inline int32_t fourfoldLevelAfterAttempt(int32_t fourfoldLevel, int32_t fourfoldSucceeded) {
   int32_t next = fourfoldLevelAfterFailure(fourfoldLevel);
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
+#if defined(ENHANCE_X86_64_FORMS)
   __asm__(
       "cmpl %[succeeded], %[level]\n\tcmovl %[up], %[next]"
       : [next] "+r"(next)

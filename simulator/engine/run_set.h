@@ -1,5 +1,6 @@
-// One set of the machine, attempt by attempt, with its level trace: the plain form of what a
-// pass does, which every faster form must match draw for draw.
+// One set of the machine, attempt by attempt, with its level trace: the set of the scalar trial
+// loop (simulator/engine/trial_loop.h). The composed-map forms take the same draws by another
+// route; the differential tests hold every form to a plain loop written from the rules table.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 
 #include "random/sfmt_jump.h"
 #include "simulator/engine/pass_bookkeeping.h"
+#include "simulator/engine/set_batches.h"
 #include "simulator/engine/tally_entries.h"
 #include "simulator/engine/trial_loop.h"
 
@@ -54,9 +55,6 @@ struct Chunk {
   bool done = false;
 };
 static_assert(kMaxAttemptsPerSet <= UINT16_MAX, "a chunk holds each set's attempts in 16 bits");
-
-// Sets a worker runs between two looks at the cancellation flag.
-constexpr int32_t kSetsPerBatch = 256;
 
 // Attempts a segment holds at least: its replay when the true run meets inside it, and when the
 // pass ends inside it, is the merger's share of the work, against its counts' few entries and
@@ -276,19 +274,17 @@ struct TrueRun {
 // Runs up to `sets` true sets through the bookkeeping, in batches that stop where a progress
 // call is due.
 void replaySets(TrueRun& run, size_t sets, PassBookkeeping& bookkeeping, PassScratch& scratch) {
-  TalliedSet batch[kSetsPerBatch];
-  while (sets > 0 && !bookkeeping.over()) {
-    const double most = std::min(
-        {static_cast<double>(sets), bookkeeping.setsLeft(), static_cast<double>(kSetsPerBatch)});
-    const int32_t size = static_cast<int32_t>(most);
-    const int32_t ran = runTalliedSets(*run.generator, scratch.tables, scratch.trace, batch, size,
-                                       bookkeeping.attemptsUntilProgressCall());
-    for (int32_t k = 0; k < ran; ++k) {
-      bookkeeping.add(batch[k]);
-      run.position += 2 * static_cast<uint64_t>(batch[k].attempts);
-    }
-    sets -= static_cast<size_t>(ran);
-  }
+  runSetBatches(
+      *run.generator, scratch,
+      [&] {
+        return NextBatch{std::min(static_cast<double>(sets), bookkeeping.setsLeft()),
+                         bookkeeping.attemptsUntilProgressCall()};
+      },
+      [&](const TalliedSet& set) {
+        bookkeeping.add(set);
+        run.position += 2 * static_cast<uint64_t>(set.attempts);
+        --sets;
+      });
 }
 
 // The first `sets` sets of a segment the pass ends inside, already counted: only their tallies.
@@ -296,17 +292,13 @@ void tallyFirstSets(TrueRun& run, Segment& segment, size_t sets, PassBookkeeping
                     PassScratch& scratch) {
   run.generator = std::move(segment.generator);
   run.position = segment.start;
-  TalliedSet batch[kSetsPerBatch];
-  while (sets > 0) {
-    const int32_t size = sets < kSetsPerBatch ? static_cast<int32_t>(sets) : kSetsPerBatch;
-    const int32_t ran =
-        runTalliedSets(*run.generator, scratch.tables, scratch.trace, batch, size, INT64_MAX);
-    for (int32_t k = 0; k < ran; ++k) {
-      bookkeeping.tallyOnly(batch[k]);
-      run.position += 2 * static_cast<uint64_t>(batch[k].attempts);
-    }
-    sets -= static_cast<size_t>(ran);
-  }
+  runSetBatches(
+      *run.generator, scratch, [&] { return NextBatch{static_cast<double>(sets), INT64_MAX}; },
+      [&](const TalliedSet& set) {
+        bookkeeping.tallyOnly(set);
+        run.position += 2 * static_cast<uint64_t>(set.attempts);
+        --sets;
+      });
 }
 
 // Joins a chunk's guessed sets to the true run, counting the sets through the bookkeeping until

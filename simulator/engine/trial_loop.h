@@ -1,14 +1,17 @@
 // The trial loop behind runSimulation: one set at a time, with its coke and pieces, in the
 // fastest form the CPU has. Every form gives the same sets from the same draws, bit for bit;
-// tests and benchmarks may force one.
+// tests and benchmarks may force one (formName, forceForm and the rest in
+// random/cpu_form_table.h).
 #pragma once
 
 #include <cstdint>
 #include <iterator>
 
+#include "random/cpu_form_table.h"
 #include "random/sfmt.h"
 #include "simulator/engine/internal/level_maps.h"
 #include "simulator/engine/internal/tallied_set.h"
+#include "simulator/engine/internal/trial_loop_forms.h"
 #include "simulator/engine/level_trace.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -32,30 +35,21 @@ int32_t runTalliedSets(RandomGenerator& g, const TrialLoopTables& loop, LevelTra
 
 // From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx2, kAvx512: levels
 // moved by composed maps of many draws, with AVX2 byte shuffles or AVX-512 byte permutes.
-enum class TrialLoopPath { kScalar, kAvx2, kAvx512 };
+enum class TrialLoopForm { kScalar, kAvx2, kAvx512 };
 
-inline constexpr TrialLoopPath kAllTrialLoopPaths[] = {TrialLoopPath::kScalar, TrialLoopPath::kAvx2,
-                                                       TrialLoopPath::kAvx512};
-inline constexpr int32_t kTrialLoopPathCount = static_cast<int32_t>(std::size(kAllTrialLoopPaths));
+inline constexpr TrialLoopForm kAllTrialLoopForms[] = {TrialLoopForm::kScalar, TrialLoopForm::kAvx2,
+                                                       TrialLoopForm::kAvx512};
+inline constexpr int32_t kTrialLoopFormCount = static_cast<int32_t>(std::size(kAllTrialLoopForms));
 
-const char* trialLoopPathName(TrialLoopPath path);
+template <>
+struct CpuFormsOf<TrialLoopForm> {
+  static CpuFormTable<TrialLoopForm, internal::TrialLoopFunction, kTrialLoopFormCount> table;
+};
 
-// Whether this build has the form and this CPU can run it.
-bool trialLoopPathAvailable(TrialLoopPath path);
-
-TrialLoopPath activeTrialLoopPath();
-
-// The fastest available path: the one chosen at start.
-TrialLoopPath fastestTrialLoopPath();
-
-// Runs every later set with `path`; false (and nothing changed) when it is not available. Not for
-// use while another thread runs sets.
-bool forceTrialLoopPath(TrialLoopPath path);
-
-// Runs the forms a CPU whose best trial loop is `path` would run, to compare them: the scalar and
+// Runs the forms a CPU whose best trial loop is `form` would run, to compare them: the scalar and
 // the AVX2 loop with the fastest refill every x86-64 has (what a CPU without AVX-512 runs), the
 // AVX-512 loop with the AVX-512 refill. A form this build or CPU lacks is not taken: the one in
 // use stays. Not for use while another thread runs sets.
-void forceFormsOfACpuWith(TrialLoopPath path);
+void forceFormsOfACpuWith(TrialLoopForm form);
 
 }  // namespace enhance

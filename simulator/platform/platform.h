@@ -27,8 +27,9 @@ bool terminalTakesUtf8(FILE* stream);
 
 // fprintf, except that on a Windows console the (UTF-8) text is written as UTF-16, so that it
 // shows the same whatever the console's code page. Everywhere else the bytes go out unchanged.
-int printFormatted(FILE* out, const char* format, ...);
-int vprintFormatted(FILE* out, const char* format, va_list args);
+int printFormatted(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int vprintFormatted(FILE* out, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
 
 // While armed, an interrupt (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing
 // the console window) first writes the bytes last set to `stream`, then ends the program as it

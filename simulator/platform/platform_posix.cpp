@@ -12,27 +12,22 @@
 #include <iterator>
 #include <thread>
 
+#include "simulator/platform/interrupt_erase.h"
 #include "simulator/platform/platform.h"
 
 namespace enhance::platform {
 namespace {
 
-// What the handler writes: plain bytes and a length that is set only once the bytes are in
-// place, so the handler never sees half of them.
-struct InterruptErase {
-  int fd;
-  char bytes[320];
-  volatile sig_atomic_t length;
-};
-InterruptErase theInterruptErase;
+InterruptErase<int> theInterruptErase;  // to a file descriptor
 
 constexpr int kErasedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction thePreviousActions[std::size(kErasedSignals)];
 
 void eraseThenDie(int signal) {
-  if (theInterruptErase.length > 0) {
-    [[maybe_unused]] const ssize_t written = write(theInterruptErase.fd, theInterruptErase.bytes,
-                                                   static_cast<size_t>(theInterruptErase.length));
+  const size_t length = eraseLength(theInterruptErase);
+  if (length > 0) {
+    [[maybe_unused]] const ssize_t written =
+        write(theInterruptErase.target, theInterruptErase.bytes, length);
   }
   // The default action, as if the line had never been there: 130 or 143 to the shell.
   ::signal(signal, SIG_DFL);
@@ -95,22 +90,13 @@ void armInterruptErase() {
 }
 
 void disarmInterruptErase() {
-  theInterruptErase.length = 0;
+  theInterruptErase.length.store(0);
   for (size_t i = 0; i < std::size(kErasedSignals); ++i)
     sigaction(kErasedSignals[i], &thePreviousActions[i], nullptr);
 }
 
 void setInterruptErase(FILE* stream, const char* bytes, size_t length) {
-  if (length > sizeof theInterruptErase.bytes) length = sizeof theInterruptErase.bytes;
-  if (length == 0) {
-    theInterruptErase.length = 0;
-    return;
-  }
-  // The bytes beyond the current length first, then the length: the caller only grows the
-  // erase while a line is shown, so a handler running in between still erases what is there.
-  theInterruptErase.fd = fileno(stream);
-  std::memcpy(theInterruptErase.bytes, bytes, length);
-  theInterruptErase.length = static_cast<sig_atomic_t>(length);
+  setErase(theInterruptErase, fileno(stream), bytes, length);
 }
 
 int usableCores() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/platform/interrupt_erase.h"
 #include "simulator/platform/platform.h"
 
 namespace enhance::platform {
@@ -26,21 +27,15 @@ bool isConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-// What the handler writes: plain bytes and a length that is set only once the bytes are in place.
-struct InterruptErase {
-  HANDLE handle;
-  char bytes[320];
-  std::atomic<size_t> length;
-};
-InterruptErase theInterruptErase;
+InterruptErase<HANDLE> theInterruptErase;  // to a console or file handle
 
 // Runs on a thread of its own. The erase (ASCII: a console's line is overwritten with spaces),
 // then the end the default handler would give, at once, so that no thread draws the line again.
 BOOL WINAPI eraseThenDie(DWORD event) {
-  const size_t length = theInterruptErase.length.load();
+  const size_t length = eraseLength(theInterruptErase);
   if (length > 0) {
     DWORD written = 0;
-    WriteFile(theInterruptErase.handle, theInterruptErase.bytes, static_cast<DWORD>(length),
+    WriteFile(theInterruptErase.target, theInterruptErase.bytes, static_cast<DWORD>(length),
               &written, nullptr);
   }
   (void)event;
@@ -117,19 +112,12 @@ void armInterruptErase() {
 }
 
 void disarmInterruptErase() {
-  theInterruptErase.length = 0;
+  theInterruptErase.length.store(0);
   SetConsoleCtrlHandler(eraseThenDie, FALSE);
 }
 
 void setInterruptErase(FILE* stream, const char* bytes, size_t length) {
-  if (length > sizeof theInterruptErase.bytes) length = sizeof theInterruptErase.bytes;
-  if (length == 0) {
-    theInterruptErase.length = 0;
-    return;
-  }
-  theInterruptErase.handle = handleOf(stream);
-  std::memcpy(theInterruptErase.bytes, bytes, length);
-  theInterruptErase.length = length;
+  setErase(theInterruptErase, handleOf(stream), bytes, length);
 }
 
 int usableCores() {

@@ -12,7 +12,8 @@ int errorOr(int fallback) {
   return errno != 0 ? errno : fallback;
 }
 
-void vprintFormat(TextOutput& out, const char* format, va_list args) {
+__attribute__((format(printf, 2, 0))) void vprintFormat(TextOutput& out, const char* format,
+                                                        va_list args) {
   if (out.error) return;
   errno = 0;
   if (platform::vprintFormatted(out.file, format, args) < 0) out.error = errorOr(EIO);

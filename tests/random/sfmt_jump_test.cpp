@@ -126,7 +126,7 @@ TEST(SfmtJump, NeverSeededRecordIsSeededAsNextUint32WouldSeedIt) {
       autoSeedCounter = 77;
       jump(*record);
       EXPECT_TRUE(sameRecord(*record, *expected));
-      EXPECT_EQ(autoSeedCounter, counterAfterStepping);
+      EXPECT_EQ(autoSeedCounter.load(), counterAfterStepping);
     }
   }
   autoSeedCounter = savedCounter;

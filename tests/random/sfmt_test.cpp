@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/testing/scripted_words.h"
 
 namespace enhance {
@@ -143,13 +145,46 @@ TEST(Sfmt, NeverSeededRecordsTakeSeedsFromTheCountingDownCounter) {
   auto second = zeroedGenerator();
   const std::vector<uint32_t> firstWords = outputs(*first, 5);
   const std::vector<uint32_t> secondWords = outputs(*second, 5);
-  EXPECT_EQ(autoSeedCounter, 0xFFFFFFFDu);
+  EXPECT_EQ(autoSeedCounter.load(), 0xFFFFFFFDu);
 
   auto reference = zeroedGenerator();
   seedWithInteger(*reference, 0xFFFFFFFFu);
   EXPECT_EQ(firstWords, outputs(*reference, 5));
   seedWithInteger(*reference, 0xFFFFFFFEu);
   EXPECT_EQ(secondWords, outputs(*reference, 5));
+  autoSeedCounter = saved;
+}
+
+// Threads whose records seed themselves at once take distinct seeds, the same ones one thread
+// would: each first word is that of a record seeded explicitly with one of them.
+TEST(Sfmt, NeverSeededRecordsOnManyThreadsTakeDistinctSeeds) {
+  constexpr int kThreads = 4;
+  constexpr int kRecordsPerThread = 64;
+  constexpr uint32_t kFirstSeed = 5000;
+  const uint32_t saved = autoSeedCounter;
+  autoSeedCounter = kFirstSeed;
+  std::vector<std::vector<uint32_t>> firstWords(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&words = firstWords[t]] {
+      for (int i = 0; i < kRecordsPerThread; ++i) words.push_back(nextUint32(*zeroedGenerator()));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<uint32_t> seen;
+  for (const std::vector<uint32_t>& words : firstWords)
+    seen.insert(seen.end(), words.begin(), words.end());
+
+  std::vector<uint32_t> expected;
+  auto reference = zeroedGenerator();
+  for (uint32_t k = 0; k < kThreads * kRecordsPerThread; ++k) {
+    seedWithInteger(*reference, kFirstSeed - k);
+    expected.push_back(nextUint32(*reference));
+  }
+  std::sort(seen.begin(), seen.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(autoSeedCounter.load(), kFirstSeed - kThreads * kRecordsPerThread);
   autoSeedCounter = saved;
 }
 
@@ -177,12 +212,12 @@ TEST(Sfmt, Real53EndsOfTheRange) {
 }
 
 TEST(Sfmt, EveryRefillPathGivesTheSameWords) {
-  const RefillPath saved = activeRefillPath();
+  const RefillForm saved = activeForm<RefillForm>();
   std::vector<std::vector<uint32_t>> streams;
-  for (RefillPath path : kAllRefillPaths) {
-    if (!forceRefillPath(path)) {
+  for (RefillForm path : kAllRefillForms) {
+    if (!forceForm(path)) {
       std::printf("[   NOTE   ] refill path %s: not run, this build or CPU lacks it\n",
-                  refillPathName(path));
+                  formName(path));
       continue;
     }
     std::vector<uint32_t> stream;
@@ -196,13 +231,13 @@ TEST(Sfmt, EveryRefillPathGivesTheSameWords) {
     seedWithArray(*g, kArrayKeys, 4);
     const std::vector<uint32_t> words = outputs(*g, 10);
     EXPECT_EQ(words, std::vector<uint32_t>(std::begin(kArrayFirstTen), std::end(kArrayFirstTen)))
-        << refillPathName(path);
+        << formName(path);
     streams.push_back(stream);
     if (streams.size() > 1) {
-      EXPECT_EQ(streams.front(), streams.back()) << refillPathName(path);
+      EXPECT_EQ(streams.front(), streams.back()) << formName(path);
     }
   }
-  forceRefillPath(saved);
+  forceForm(saved);
 }
 
 }  // namespace

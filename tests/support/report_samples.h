@@ -17,11 +17,7 @@ namespace enhance::testing {
 
 // Adds `count` sets of `value` at once, as that many calls of addToTally would.
 inline void addCount(ConsumptionTally& tally, int32_t value, int64_t count) {
-  if (count == 0) return;
-  if (tally.distinctCount == 0 || value < tally.minValue) tally.minValue = value;
-  if (value > tally.maxValue) tally.maxValue = value;
-  if (tally.counts[value] == 0) tally.firstSeen[tally.distinctCount++] = value;
-  tally.counts[value] += count;
+  if (count > 0) addSetsToTally(tally, value, count);
 }
 
 // `sets` sets spread as the distribution whose cumulative chance at a value `cdf` gives: value v

@@ -7,11 +7,11 @@
 // carried as a plain integer, read out of the group's composed map in memory.
 #include "simulator/engine/internal/trial_loop_forms.h"
 
-#if defined(ENHANCE_HAVE_AVX2_TRIAL_LOOP)
-
-#include <immintrin.h>
+#if defined(ENHANCE_X86_64_FORMS)
 
 #include <algorithm>
+
+#include "random/x86_intrinsics.h"
 
 #define ENHANCE_AVX2_LOOP_TARGET __attribute__((target("avx2")))
 
@@ -24,8 +24,8 @@ namespace {
 
 // Draws are classified from 13 bits of their upper word, sixteen in 16-bit lanes of a register:
 // the bucket (its top five bits, as in the AVX-512 form) and the byte below it, compared with the
-// same byte of the bucket's threshold. Equal bytes leave the draw undecided, and the chunk is then
-// classified exactly (about one chunk in 40).
+// same byte of the bucket's threshold. Equal bytes leave the draw undecided, and the vector is then
+// classified exactly (about one vector in 40).
 struct SubThresholds {
   uint8_t leastPlusOne[kBuckets];  // the bucket's least class, plus one
   uint8_t subThreshold[kBuckets];  // the byte below the bucket bits of its threshold; 0: none
@@ -93,8 +93,8 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const __m256i* w, const ui
   const __m256i undecided = _mm256_andnot_si256(
       _mm256_cmpeq_epi8(threshold, _mm256_setzero_si256()), _mm256_cmpeq_epi8(bits, threshold));
   if ((_mm256_movemask_epi8(undecided) & 0x55555555) != 0) [[unlikely]] {
-    alignas(16) uint8_t exact[kDrawsPerChunk];
-    for (int32_t i = 0; i < kDrawsPerChunk; ++i)
+    alignas(16) uint8_t exact[kDrawsPerVector];
+    for (int32_t i = 0; i < kDrawsPerVector; ++i)
       exact[i] = static_cast<uint8_t>(i < count ? drawClass(drawBits53(words + 2 * i)) : kNoDraw);
     return _mm_load_si128(reinterpret_cast<const __m128i*>(exact));
   }
@@ -122,8 +122,8 @@ struct Avx2 {
   static int32_t cokeOf(Costs costs) { return costs.coke; }
   static int32_t piecesOf(Costs costs) { return costs.pieces; }
 
-  // Reads only the words of the draws: the last chunk of a block ends at the generator's end.
-  ENHANCE_AVX2_LOOP_TARGET static __m128i classifyChunk(const uint32_t* words, int32_t count) {
+  // Reads only the words of the draws: the last vector of a block ends at the generator's end.
+  ENHANCE_AVX2_LOOP_TARGET static __m128i classifyVector(const uint32_t* words, int32_t count) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i w[4];
     for (int k = 0; k < 4; ++k)
@@ -134,7 +134,7 @@ struct Avx2 {
 
   // The refill has no AVX2 form with the classification fused in that pays: SSE2 with the
   // previous block's term last is as fast as an AVX2 recursion here, and the fused work slows it.
-  static bool refillSegment(RandomGenerator&, Segment&) { return false; }
+  static bool refillClassifying(RandomGenerator&, ClassifiedDraws&) { return false; }
 
   ENHANCE_AVX2_LOOP_TARGET static __m256i load(const char* at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));

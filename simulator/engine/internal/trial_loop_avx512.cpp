@@ -12,23 +12,12 @@
 // 64 bytes, and a group's coke in a byte (static_asserts in level_maps.h and below).
 #include "simulator/engine/internal/trial_loop_forms.h"
 
-#if defined(ENHANCE_HAVE_AVX512_TRIAL_LOOP)
-
-// GCC 12's AVX-512 intrinsics start from a deliberately uninitialized value, which its own
-// uninitialized-use warnings then report.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#if defined(ENHANCE_X86_64_FORMS)
 
 #include <algorithm>
 
 #include "random/refill_visiting.h"
+#include "random/x86_intrinsics.h"
 
 #define ENHANCE_AVX512_LOOP_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 // The classification needs no byte permutes: it also runs inside the refill, whose target it must
@@ -44,7 +33,7 @@ namespace {
 
 // The classes of `count` (at most 16) draws, one a 32-bit lane; kNoDraw in the lanes past
 // `count`. The draws' words are `lower` and `higher`, and in memory at `words` for the rare
-// chunk decided draw by draw.
+// vector decided draw by draw.
 ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m512i higher,
                                                             const uint32_t* words, int32_t count) {
   const __mmask16 drawn = static_cast<__mmask16>(count >= 16 ? 0xFFFF : (1u << count) - 1);
@@ -61,8 +50,8 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m51
   const __m512i oneMore = _mm512_add_epi32(leastClasses, _mm512_set1_epi32(1));
   const __m512i noDraw = _mm512_set1_epi32(kNoDraw);
   if (_mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold) != 0) [[unlikely]] {
-    alignas(64) uint32_t classes[kDrawsPerChunk];
-    for (int32_t i = 0; i < kDrawsPerChunk; ++i)
+    alignas(64) uint32_t classes[kDrawsPerVector];
+    for (int32_t i = 0; i < kDrawsPerVector; ++i)
       classes[i] = i < count ? drawClass(drawBits53(words + 2 * i)) : kNoDraw;
     return _mm512_load_si512(classes);
   }
@@ -71,7 +60,7 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m51
       _mm512_mask_mov_epi32(leastClasses, _mm512_cmplt_epu32_mask(upper, threshold), oneMore));
 }
 
-// The same from memory, reading only the words of the draws: the last chunk of a block ends at
+// The same from memory, reading only the words of the draws: the last vector of a block ends at
 // the generator's end.
 ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyLanes(const uint32_t* words, int32_t count) {
   const __mmask16 lower = static_cast<__mmask16>(count >= 8 ? 0xFFFF : (1u << 2 * count) - 1);
@@ -79,7 +68,7 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyLanes(const uint32_t* word
                                                   : count > 8 ? (1u << 2 * (count - 8)) - 1
                                                               : 0);
   return classifyWords(_mm512_maskz_loadu_epi32(lower, words),
-                       _mm512_maskz_loadu_epi32(higher, words + kDrawsPerChunk), words, count);
+                       _mm512_maskz_loadu_epi32(higher, words + kDrawsPerVector), words, count);
 }
 
 // The form's vector work.
@@ -108,44 +97,45 @@ struct Avx512 {
         _mm_cvtsi128_si64(_mm512_extracti32x4_epi32(costs, kCopyOffset / 16)));
   }
 
-  ENHANCE_AVX512_CLASSIFY_TARGET static __m128i classifyChunk(const uint32_t* words,
-                                                              int32_t count) {
+  ENHANCE_AVX512_CLASSIFY_TARGET static __m128i classifyVector(const uint32_t* words,
+                                                               int32_t count) {
     return _mm512_cvtepi32_epi8(classifyLanes(words, count));
   }
 
   // Where the generator's block is used up: the refill with the classification fused in, where
   // the recursion leaves the vector units idle. False when the refill form in use is another.
-  ENHANCE_AVX512_CLASSIFY_TARGET static bool refillSegment(RandomGenerator& g, Segment& segment) {
+  ENHANCE_AVX512_CLASSIFY_TARGET static bool refillClassifying(RandomGenerator& g,
+                                                               ClassifiedDraws& classified) {
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
-    // A chunk is two visits' draws: the first half waits for the second.
-    static_assert(kDrawsPerChunk == 2 * kDrawsPerVisit);
-    static_assert(drawsPerBlock() % kDrawsPerChunk == kDrawsPerVisit,
-                  "the block ends with half a chunk");
-    segment.pairParity = 0;
+    // A vector is two visits' draws: the first half waits for the second.
+    static_assert(kDrawsPerVector == 2 * kDrawsPerVisit);
+    static_assert(drawsPerBlock() % kDrawsPerVector == kDrawsPerVisit,
+                  "the block ends with half a vector");
+    classified.pairParity = 0;
     __m512i firstHalf = _mm512_setzero_si512();
     const uint32_t* firstHalfWords = nullptr;
     const auto classify = [&](int32_t first, const uint32_t* words,
                               __m512i lanes) ENHANCE_AVX512_CLASSIFY_TARGET {
-      if (first % kDrawsPerChunk == 0) {
+      if (first % kDrawsPerVector == 0) {
         firstHalf = lanes;
         firstHalfWords = words;
       } else {
-        storeChunk(
-            segment, first - kDrawsPerVisit,
-            _mm512_cvtepi32_epi8(classifyWords(firstHalf, lanes, firstHalfWords, kDrawsPerChunk)));
+        storeVector(
+            classified, first - kDrawsPerVisit,
+            _mm512_cvtepi32_epi8(classifyWords(firstHalf, lanes, firstHalfWords, kDrawsPerVector)));
       }
     };
     if (!refillBlockVisitingAvx512(g, classify)) return false;
-    storeChunk(segment, drawsPerBlock() - kDrawsPerVisit,
-               _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(), firstHalfWords,
-                                                  kDrawsPerVisit)));
-    padSegment(segment, kChunksPerSegment);
-    segment.count = drawsPerBlock();
-    segment.synced = 1;  // the first draw, taken by the refill
+    storeVector(classified, drawsPerBlock() - kDrawsPerVisit,
+                _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(),
+                                                   firstHalfWords, kDrawsPerVisit)));
+    padClassified(classified, kVectorsPerBlock);
+    classified.count = drawsPerBlock();
+    classified.synced = 1;  // the first draw, taken by the refill
     return true;
 #else
     (void)g;
-    (void)segment;
+    (void)classified;
     return false;
 #endif
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "random/cpu_target.h"
 #include "random/sfmt.h"
 #include "simulator/engine/internal/level_maps.h"
 #include "simulator/engine/internal/tallied_set.h"
@@ -15,18 +16,16 @@ using TrialLoopFunction = int32_t (*)(RandomGenerator& g, const TrialLoopTables&
                                       LevelTrace& trace, TalliedSet* sets, int32_t maxSets,
                                       int64_t attemptBudget);
 
-// runSet with the trace, and the tallies read from the trace.
+// runSet (simulator/engine/run_set.h) with the trace, and the tallies read from the trace.
 TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace);
 int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
                           TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENHANCE_PORTABLE)
-#define ENHANCE_HAVE_AVX2_TRIAL_LOOP 1
+#if defined(ENHANCE_X86_64_FORMS)
 // AVX2: call it on no other CPU.
 int32_t talliedSetsAvx2(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
                         TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 
-#define ENHANCE_HAVE_AVX512_TRIAL_LOOP 1
 // AVX-512 F, BW, VL and VBMI: call it on no other CPU.
 int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
                           TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);

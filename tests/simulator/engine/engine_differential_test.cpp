@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "random/cpu_features.h"
+#include "random/cpu_target.h"
 #include "random/internal/refill.h"
-#include "random/refill_path.h"
+#include "random/refill_form.h"
 #include "random/sfmt.h"
 #include "random/testing/scripted_words.h"
 #include "simulator/engine/consumption_tally.h"
@@ -86,27 +87,27 @@ SetResult plainTalliedSet(RandomGenerator& g, const SimulationParameters& p) {
 // Runs `check` on every pair of trial loop path and refill path this build and CPU have, and
 // prints a note for each path they lack. Goes back to the fastest paths afterwards.
 void onEveryPath(const std::function<void(const char* paths)>& check) {
-  for (RefillPath refill : kAllRefillPaths)
-    if (!refillPathAvailable(refill))
+  for (RefillForm refill : kAllRefillForms)
+    if (!formAvailable(refill))
       std::printf("[   NOTE   ] refill path %s: not run, this build or CPU lacks it\n",
-                  refillPathName(refill));
-  for (TrialLoopPath loop : kAllTrialLoopPaths) {
-    if (!forceTrialLoopPath(loop)) {
+                  formName(refill));
+  for (TrialLoopForm loop : kAllTrialLoopForms) {
+    if (!forceForm(loop)) {
       std::printf("[   NOTE   ] trial loop path %s: not run, this build or CPU lacks it\n",
-                  trialLoopPathName(loop));
+                  formName(loop));
       continue;
     }
-    for (RefillPath refill : kAllRefillPaths) {
-      if (!forceRefillPath(refill)) continue;
-      const std::string paths = std::string("trial loop ") + trialLoopPathName(loop) + ", refill " +
-                                refillPathName(refill);
+    for (RefillForm refill : kAllRefillForms) {
+      if (!forceForm(refill)) continue;
+      const std::string paths =
+          std::string("trial loop ") + formName(loop) + ", refill " + formName(refill);
       SCOPED_TRACE(paths);
       check(paths.c_str());
       if (::testing::Test::HasFatalFailure()) break;
     }
   }
-  forceTrialLoopPath(fastestTrialLoopPath());
-  forceRefillPath(fastestRefillPath());
+  forceForm(fastestForm<TrialLoopForm>());
+  forceForm(fastestForm<RefillForm>());
 }
 
 // Moves both generators by the same number of words, so that sets start at every position in
@@ -409,25 +410,25 @@ void PrintTo(const FastForm& form, std::ostream* out) {
 }
 
 bool forceLoop(int32_t form) {
-  return forceTrialLoopPath(static_cast<TrialLoopPath>(form));
+  return forceForm(static_cast<TrialLoopForm>(form));
 }
 
 bool forceRefill(int32_t form) {
-  return forceRefillPath(static_cast<RefillPath>(form));
+  return forceForm(static_cast<RefillForm>(form));
 }
 
-bool buildHasLoop(TrialLoopPath path) {
+bool buildHasLoop(TrialLoopForm path) {
   switch (path) {
-    case TrialLoopPath::kScalar:
+    case TrialLoopForm::kScalar:
       return true;
-    case TrialLoopPath::kAvx2:
-#if defined(ENHANCE_HAVE_AVX2_TRIAL_LOOP)
+    case TrialLoopForm::kAvx2:
+#if defined(ENHANCE_X86_64_FORMS)
       return cpuHasAvx2();
 #else
       return false;
 #endif
-    case TrialLoopPath::kAvx512:
-#if defined(ENHANCE_HAVE_AVX512_TRIAL_LOOP)
+    case TrialLoopForm::kAvx512:
+#if defined(ENHANCE_X86_64_FORMS)
       return cpuHasAvx512Vbmi();
 #else
       return false;
@@ -436,20 +437,20 @@ bool buildHasLoop(TrialLoopPath path) {
   return false;
 }
 
-bool buildHasRefill(RefillPath path) {
+bool buildHasRefill(RefillForm path) {
   switch (path) {
-    case RefillPath::kPlain:
+    case RefillForm::kPlain:
       return true;
-    case RefillPath::kSse2:
-    case RefillPath::kSse2XorLast:
+    case RefillForm::kSse2:
+    case RefillForm::kSse2XorLast:
 #if defined(ENHANCE_HAVE_SSE2_REFILL)
       return true;
 #else
       return false;
 #endif
-    case RefillPath::kAvx512:
-#if defined(ENHANCE_HAVE_AVX512_REFILL)
-      return cpuHasAvx512Vbmi();
+    case RefillForm::kAvx512:
+#if defined(ENHANCE_X86_64_FORMS)
+      return cpuHasAvx512Bw();
 #else
       return false;
 #endif
@@ -459,14 +460,14 @@ bool buildHasRefill(RefillPath path) {
 
 std::vector<FastForm> allFastForms() {
   std::vector<FastForm> forms;
-  for (TrialLoopPath path : kAllTrialLoopPaths)
-    forms.push_back({"loop", trialLoopPathName(path), trialLoopPathAvailable(path),
-                     buildHasLoop(path), forceLoop, static_cast<int32_t>(path),
-                     [] { return trialLoopPathName(activeTrialLoopPath()); }});
-  for (RefillPath path : kAllRefillPaths)
-    forms.push_back({"refill", refillPathName(path), refillPathAvailable(path),
-                     buildHasRefill(path), forceRefill, static_cast<int32_t>(path),
-                     [] { return refillPathName(activeRefillPath()); }});
+  for (TrialLoopForm path : kAllTrialLoopForms)
+    forms.push_back({"loop", formName(path), formAvailable(path), buildHasLoop(path), forceLoop,
+                     static_cast<int32_t>(path),
+                     [] { return formName(activeForm<TrialLoopForm>()); }});
+  for (RefillForm path : kAllRefillForms)
+    forms.push_back({"refill", formName(path), formAvailable(path), buildHasRefill(path),
+                     forceRefill, static_cast<int32_t>(path),
+                     [] { return formName(activeForm<RefillForm>()); }});
   return forms;
 }
 
@@ -501,25 +502,25 @@ class FastFormAvailability : public ::testing::TestWithParam<FastForm> {};
 TEST_P(FastFormAvailability, RunsTheSameSetsOrIsReportedAsNotRun) {
   const FastForm& form = GetParam();
   EXPECT_EQ(form.available, form.buildAndCpuHaveIt);
-  ASSERT_TRUE(forceTrialLoopPath(TrialLoopPath::kScalar));
-  ASSERT_TRUE(forceRefillPath(RefillPath::kPlain));
+  ASSERT_TRUE(forceForm(TrialLoopForm::kScalar));
+  ASSERT_TRUE(forceForm(RefillForm::kPlain));
   const std::vector<int64_t> expected = setsOnTheActiveForms();
-  forceTrialLoopPath(fastestTrialLoopPath());
-  forceRefillPath(fastestRefillPath());
-  const TrialLoopPath fastestLoop = activeTrialLoopPath();
-  const RefillPath fastestRefill = activeRefillPath();
+  forceForm(fastestForm<TrialLoopForm>());
+  forceForm(fastestForm<RefillForm>());
+  const TrialLoopForm fastestLoop = activeForm<TrialLoopForm>();
+  const RefillForm fastestRefill = activeForm<RefillForm>();
   const bool forced = form.force(form.form);
   if (!form.available) {
     EXPECT_FALSE(forced);
-    EXPECT_EQ(activeTrialLoopPath(), fastestLoop);
-    EXPECT_EQ(activeRefillPath(), fastestRefill);
+    EXPECT_EQ(activeForm<TrialLoopForm>(), fastestLoop);
+    EXPECT_EQ(activeForm<RefillForm>(), fastestRefill);
     GTEST_SKIP() << form.kind << " " << form.name << ": not run, this build or CPU lacks it";
   }
   ASSERT_TRUE(forced);
   EXPECT_STREQ(form.activeName(), form.name);
   EXPECT_EQ(setsOnTheActiveForms(), expected);
-  forceTrialLoopPath(fastestLoop);
-  forceRefillPath(fastestRefill);
+  forceForm(fastestLoop);
+  forceForm(fastestRefill);
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineDifferential, FastFormAvailability,
