@@ -14,9 +14,12 @@ namespace enhance {
 RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
                               std::string& message) {
   // fopen takes a directory on POSIX and only fails at the first read, with a reason that does
-  // not tell the player what went wrong.
+  // not tell the player what went wrong. Windows's stat refuses a directory named with a
+  // trailing separator: asked without it.
+  std::string bare = path;
+  while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
   struct stat status;
-  if (stat(path, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (stat(bare.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     message = formattedText(encoding, TextId::rulesIsDirectory, path);
     return RulesFileStatus::CannotRead;
   }

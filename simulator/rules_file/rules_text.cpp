@@ -22,7 +22,7 @@ constexpr int32_t kMinLevels = kMinMachineTop + 1;
 
 // What the message quotes of the file, or of toml++'s reason (which quotes the file): printable
 // ASCII, as the message may go out in CP932, and short enough for one line.
-std::string quoted(std::string_view bytes, size_t longest = 40) {
+std::string printable(std::string_view bytes, size_t longest = 40) {
   std::string result;
   for (char c : bytes.substr(0, longest)) result += (c >= ' ' && c <= '~') ? c : '?';
   if (bytes.size() > longest) result += "...";
@@ -54,7 +54,7 @@ std::string written(const toml::node& node) {
   if (const auto* boolean = node.as_boolean()) return boolean->get() ? "true" : "false";
   if (const auto* string = node.as_string()) {
     std::string result = "\"";
-    result += quoted(string->get());
+    result += printable(string->get());
     return result += '"';
   }
   if (node.is_array()) return "[...]";
@@ -82,12 +82,12 @@ struct Refusal {
 
   RulesFileStatus notToml(int line, std::string_view description) {
     message = formattedText(encoding, TextId::rulesNotToml, fileName, line,
-                            quoted(description, 160).c_str());
+                            printable(description, 160).c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus unknownKey(const toml::key& key) {
     message = formattedText(encoding, TextId::rulesUnknownKey, fileName, lineOf(key),
-                            quoted(key.str()).c_str());
+                            printable(key.str()).c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus missingKey(int line, const char* key, TextId accepts) {
