@@ -14,9 +14,9 @@ struct CheckCase {
   int32_t level;
 };
 
-// Each case breaks (or just keeps to) one rule of the design's machine.
+// Each case breaks (or just keeps to) one rule of the built-in machine.
 const CheckCase kCases[] = {
-    {"the design's machine", [](Machine&) {}, MachineFault::None, 0},
+    {"the built-in machine", [](Machine&) {}, MachineFault::None, 0},
     {"the smallest top, its success 0",
      [](Machine& m) {
        m = Machine{};
