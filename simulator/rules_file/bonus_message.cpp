@@ -1,0 +1,12 @@
+#include "simulator/rules_file/bonus_message.h"
+
+#include "simulator/rules_file/formatted_text.h"
+
+namespace enhance {
+
+std::string bonusRefusalMessage(BonusResult result, TextEncoding encoding) {
+  if (result.status != BonusStatus::NoChanceLeft) return {};
+  return formattedText(encoding, TextId::bonusNoChanceLeft, static_cast<int>(result.level));
+}
+
+}  // namespace enhance

@@ -1,0 +1,42 @@
+// A machine read from a rules file (TOML): its name, shown in the report, and its levels.
+//
+//   name = "..."
+//   [[level]]          # +0, then +1, ... in order; the last one is the top (success = 0)
+//   success = 1.0      # the double nearest the decimal written; an integer is taken too
+//   coke = 1           # integer 0..1000000
+//   fail_to = 0        # integer 0..the level
+//   destroy = false    # a failure here loses the piece; the next one starts at fail_to
+//
+// Every key is required and no other is taken. A file that breaks a rule is refused with one
+// line naming the file, the line and the key, in the program's texts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "simulator/rules/machine.h"
+#include "simulator/texts/texts.h"
+
+namespace enhance {
+
+struct NamedMachine {
+  std::string name;  // UTF-8, as written
+  Machine machine;
+};
+
+enum class RulesFileStatus {
+  Read,
+  CannotRead,  // no such file, no permission, a directory, a failed read
+  Refused,     // read, but not a valid rules file
+};
+
+// `message` gets the one line (ending in "\n") that tells why, in `encoding`, when the status is
+// not Read; `out` is left alone then. The path and anything quoted from the file are written as
+// given (anything outside printable ASCII quoted from the file becomes '?').
+RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
+                              std::string& message);
+// The same for text already in memory; `fileName` names it in the message.
+RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
+                              TextEncoding encoding, NamedMachine& out, std::string& message);
+
+}  // namespace enhance

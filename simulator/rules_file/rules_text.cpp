@@ -1,0 +1,252 @@
+// The rules file's text through toml++, then the machine's own check. toml++ is used without
+// exceptions (TOML_EXCEPTIONS=0, set by the build): toml::parse returns a parse_result, as the
+// rest of the program reports failures by value; it builds so under MinGW-w64 and Emscripten.
+// Only this file includes toml++, which is slow to compile.
+#include <toml++/toml.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "simulator/rules/machine_check.h"
+#include "simulator/rules_file/formatted_text.h"
+#include "simulator/rules_file/rules_file.h"
+
+namespace enhance {
+namespace {
+
+constexpr int32_t kMinLevels = kMinMachineTop + 1;
+
+// What the message quotes of the file, or of toml++'s reason (which quotes the file): printable
+// ASCII, as the message may go out in CP932, and short enough for one line.
+std::string printable(std::string_view bytes, size_t longest = 40) {
+  std::string result;
+  for (char c : bytes.substr(0, longest)) result += (c >= ' ' && c <= '~') ? c : '?';
+  if (bytes.size() > longest) result += "...";
+  return result;
+}
+
+// The shortest decimal that reads back as `value`.
+std::string shortestDecimal(double value) {
+  char digits[32];
+  if (!std::isfinite(value)) {
+    std::snprintf(digits, sizeof digits, "%g", value);
+    return digits;
+  }
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+    if (std::strtod(digits, nullptr) == value) break;
+  }
+  return digits;
+}
+
+// A value as the message quotes it.
+std::string written(const toml::node& node) {
+  if (const auto* integer = node.as_integer()) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%" PRId64, integer->get());
+    return digits;
+  }
+  if (const auto* real = node.as_floating_point()) return shortestDecimal(real->get());
+  if (const auto* boolean = node.as_boolean()) return boolean->get() ? "true" : "false";
+  if (const auto* string = node.as_string()) {
+    std::string result = "\"";
+    result += printable(string->get());
+    return result += '"';
+  }
+  if (node.is_array()) return "[...]";
+  if (node.is_table()) return "{...}";
+  return "date/time";
+}
+
+int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+int lineOf(const toml::key& key) { return static_cast<int>(key.source().begin.line); }
+
+// One [[level]]'s values, where they were written.
+struct LevelNodes {
+  const toml::table* table;
+  const toml::node* success;
+  const toml::node* coke;
+  const toml::node* failTo;
+  const toml::node* destroy;
+};
+
+// Builds the refusal message; every check that fails goes through here.
+struct Refusal {
+  const char* fileName;
+  TextEncoding encoding;
+  std::string& message;
+
+  RulesFileStatus notToml(int line, std::string_view description) {
+    message = formattedText(encoding, TextId::rulesNotToml, fileName, line,
+                            printable(description, 160).c_str());
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus unknownKey(const toml::key& key) {
+    message = formattedText(encoding, TextId::rulesUnknownKey, fileName, lineOf(key),
+                            printable(key.str()).c_str());
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus missingKey(int line, const char* key, TextId accepts) {
+    message = formattedText(encoding, TextId::rulesMissingKey, fileName, line, key,
+                            text(accepts, encoding));
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus missingLevelKey(const LevelNodes& nodes, int32_t level, const char* key,
+                                  const std::string& accepts) {
+    message = formattedText(encoding, TextId::rulesMissingLevelKey, fileName,
+                            lineOf(*nodes.table), static_cast<int>(level), key, accepts.c_str());
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus badValue(const toml::node& node, const char* key, TextId accepts) {
+    message = formattedText(encoding, TextId::rulesBadValue, fileName, lineOf(node), key,
+                            written(node).c_str(), text(accepts, encoding));
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus badLevelValue(const toml::node& node, int32_t level, const char* key,
+                                const std::string& accepts) {
+    message = formattedText(encoding, TextId::rulesBadLevelValue, fileName, lineOf(node),
+                            static_cast<int>(level), key, written(node).c_str(), accepts.c_str());
+    return RulesFileStatus::Refused;
+  }
+  RulesFileStatus levelCount(int line, size_t count) {
+    const char* accepts = text(TextId::acceptsRulesLevels, encoding);
+    message = count > static_cast<size_t>(kMaxMachineLevels)
+                  ? formattedText(encoding, TextId::rulesTooManyLevels, fileName, line, accepts)
+                  : formattedText(encoding, TextId::rulesTooFewLevels, fileName, line,
+                                  static_cast<int>(count), accepts);
+    return RulesFileStatus::Refused;
+  }
+
+  std::string accepts(TextId id) const { return text(id, encoding); }
+  std::string acceptsFailTo(int32_t level) const {
+    return formattedText(encoding, TextId::acceptsRulesFailTo, static_cast<int>(level));
+  }
+};
+
+bool isWhole32(const toml::node& node) {
+  const auto* integer = node.as_integer();
+  return integer && integer->get() >= INT32_MIN && integer->get() <= INT32_MAX;
+}
+
+// Reads one [[level]] into `rule`, refusing a missing or unknown key and a value of the wrong
+// kind; the ranges are the machine check's.
+RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refusal,
+                          LevelNodes& nodes, LevelRule& rule) {
+  nodes = {&table, nullptr, nullptr, nullptr, nullptr};
+  for (const auto& [key, node] : table) {
+    const std::string_view name = key.str();
+    if (name == "success") nodes.success = &node;
+    else if (name == "coke") nodes.coke = &node;
+    else if (name == "fail_to") nodes.failTo = &node;
+    else if (name == "destroy") nodes.destroy = &node;
+    else return refusal.unknownKey(key);
+  }
+  const std::string acceptsSuccess = refusal.accepts(TextId::acceptsRulesSuccess);
+  const std::string acceptsCoke = refusal.accepts(TextId::acceptsRulesCoke);
+  const std::string acceptsFailTo = refusal.acceptsFailTo(level);
+  const std::string acceptsDestroy = refusal.accepts(TextId::acceptsRulesDestroy);
+  if (!nodes.success) return refusal.missingLevelKey(nodes, level, "success", acceptsSuccess);
+  if (!nodes.coke) return refusal.missingLevelKey(nodes, level, "coke", acceptsCoke);
+  if (!nodes.failTo) return refusal.missingLevelKey(nodes, level, "fail_to", acceptsFailTo);
+  if (!nodes.destroy) return refusal.missingLevelKey(nodes, level, "destroy", acceptsDestroy);
+
+  if (const auto* real = nodes.success->as_floating_point())
+    rule.successChance = real->get();
+  else if (const auto* integer = nodes.success->as_integer())
+    rule.successChance = static_cast<double>(integer->get());
+  else
+    return refusal.badLevelValue(*nodes.success, level, "success", acceptsSuccess);
+  if (!isWhole32(*nodes.coke))
+    return refusal.badLevelValue(*nodes.coke, level, "coke", acceptsCoke);
+  rule.cokePerAttempt = static_cast<int32_t>(nodes.coke->as_integer()->get());
+  if (!isWhole32(*nodes.failTo))
+    return refusal.badLevelValue(*nodes.failTo, level, "fail_to", acceptsFailTo);
+  rule.levelAfterFailure = static_cast<int32_t>(nodes.failTo->as_integer()->get());
+  const auto* destroy = nodes.destroy->as_boolean();
+  if (!destroy) return refusal.badLevelValue(*nodes.destroy, level, "destroy", acceptsDestroy);
+  rule.failureLosesPiece = destroy->get();
+  return RulesFileStatus::Read;
+}
+
+// The machine check's verdict, told at the line of the value it is about.
+RulesFileStatus refuseProblem(MachineProblem problem, const LevelNodes* levels,
+                              Refusal& refusal) {
+  const int32_t level = problem.level;
+  const LevelNodes& nodes = levels[level];
+  switch (problem.fault) {
+    case MachineFault::SuccessOutOfRange:
+      return refusal.badLevelValue(*nodes.success, level, "success",
+                                   refusal.accepts(TextId::acceptsRulesSuccess));
+    case MachineFault::TopSuccessNotZero:
+      return refusal.badLevelValue(*nodes.success, level, "success",
+                                   refusal.accepts(TextId::acceptsRulesTopSuccess));
+    case MachineFault::CokeOutOfRange:
+      return refusal.badLevelValue(*nodes.coke, level, "coke",
+                                   refusal.accepts(TextId::acceptsRulesCoke));
+    case MachineFault::FailToOutOfRange:
+      return refusal.badLevelValue(*nodes.failTo, level, "fail_to", refusal.acceptsFailTo(level));
+    case MachineFault::TopOutOfRange:       // the count of [[level]] was checked first
+    case MachineFault::UnusedLevelNotZero:  // nothing is written above the top
+    case MachineFault::None:
+      break;
+  }
+  return RulesFileStatus::Read;
+}
+
+}  // namespace
+
+RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
+                              TextEncoding encoding, NamedMachine& out, std::string& message) {
+  Refusal refusal{fileName, encoding, message};
+  const toml::parse_result parsed =
+      toml::parse(std::string_view(text, size), std::string_view(fileName));
+  if (!parsed) {
+    const toml::parse_error& error = parsed.error();
+    return refusal.notToml(static_cast<int>(error.source().begin.line), error.description());
+  }
+  const toml::table& root = parsed.table();
+
+  const toml::node* nameNode = nullptr;
+  const toml::node* levelNode = nullptr;
+  for (const auto& [key, node] : root) {
+    if (key.str() == "name") nameNode = &node;
+    else if (key.str() == "level") levelNode = &node;
+    else return refusal.unknownKey(key);
+  }
+  // A missing key at the top is told at the file's first line: it belongs nowhere else.
+  if (!nameNode) return refusal.missingKey(1, "name", TextId::acceptsRulesName);
+  if (!levelNode) return refusal.missingKey(1, "level", TextId::acceptsRulesLevels);
+  const auto* name = nameNode->as_string();
+  if (!name) return refusal.badValue(*nameNode, "name", TextId::acceptsRulesName);
+  const toml::array* levels = levelNode->as_array();
+  if (!levels || !levels->is_array_of_tables())
+    return refusal.badValue(*levelNode, "level", TextId::acceptsRulesLevels);
+  if (levels->size() > static_cast<size_t>(kMaxMachineLevels))
+    return refusal.levelCount(lineOf((*levels)[static_cast<size_t>(kMaxMachineLevels)]),
+                              levels->size());
+  if (levels->size() < static_cast<size_t>(kMinLevels))
+    return refusal.levelCount(levels->empty() ? lineOf(*levelNode) : lineOf(levels->back()),
+                              levels->size());
+
+  Machine machine{};
+  machine.top = static_cast<int32_t>(levels->size()) - 1;
+  LevelNodes nodes[kMaxMachineLevels] = {};
+  for (int32_t level = 0; level <= machine.top; ++level) {
+    const toml::table& table = *(*levels)[static_cast<size_t>(level)].as_table();
+    const RulesFileStatus status =
+        readLevel(table, level, refusal, nodes[level], machine.levels[level]);
+    if (status != RulesFileStatus::Read) return status;
+  }
+  const MachineProblem problem = findMachineProblem(machine);
+  if (problem.fault != MachineFault::None) return refuseProblem(problem, nodes, refusal);
+
+  out.name = std::string(name->get());
+  out.machine = machine;
+  return RulesFileStatus::Read;
+}
+
+}  // namespace enhance

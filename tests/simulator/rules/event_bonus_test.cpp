@@ -1,0 +1,84 @@
+#include "simulator/rules/event_bonus.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "simulator/rules/machine_check.h"
+
+namespace enhance {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// +0..+2 with the given chances below the top, +3 the top.
+Machine machineWith(double c0, double c1, double c2) {
+  Machine m{};
+  m.top = 3;
+  m.levels[0] = {c0, 0, false, 1};
+  m.levels[1] = {c1, 0, false, 2};
+  m.levels[2] = {c2, 1, true, 3};
+  m.levels[3] = {0.0, 0, true, 4};
+  return m;
+}
+
+struct BonusCase {
+  const char* what;
+  double chances[3];
+  EventBonus bonus;
+  BonusStatus status;
+  int32_t level;           // for NoChanceLeft
+  double expected[3];      // when applied; worked out by hand in exact binary
+};
+
+const BonusCase kCases[] = {
+    {"no bonus", {1.0, 0.5, 0.101}, {1.0, 0.0}, BonusStatus::Applied, 0, {1.0, 0.5, 0.101}},
+    {"scale alone", {0.5, 0.25, 0.125}, {1.5, 0.0}, BonusStatus::Applied, 0,
+     {0.75, 0.375, 0.1875}},
+    {"scale, then add", {0.25, 0.125, 0.0625}, {2.0, 12.5}, BonusStatus::Applied, 0,
+     {0.625, 0.375, 0.25}},
+    {"above 1 becomes 1", {0.75, 0.5, 0.25}, {2.0, 0.0}, BonusStatus::Applied, 0,
+     {1.0, 1.0, 0.5}},
+    {"the largest scale", {0.0078125, 0.5, 0.001953125}, {100.0, 0.0}, BonusStatus::Applied, 0,
+     {0.78125, 1.0, 0.1953125}},
+    // 0.072 + 92.8/100 is exactly 1 in decimal; in double it comes to 1 - 2^-53.
+    {"decimals that make 1", {0.072, 0.25, 0.125}, {1.0, 92.8}, BonusStatus::Applied, 0,
+     {1.0, 1.0, 1.0}},
+    {"a take that leaves 0", {1.0, 0.5, 0.75}, {1.0, -50.0}, BonusStatus::NoChanceLeft, 1, {}},
+    // 0.007 - 0.7/100 is exactly 0 in decimal; in double it leaves about +8.7e-19.
+    {"decimals that cancel", {1.0, 0.5, 0.007}, {1.0, -0.7}, BonusStatus::NoChanceLeft, 2, {}},
+    {"the largest take", {1.0, 0.5, 0.25}, {1.0, -100.0}, BonusStatus::NoChanceLeft, 0, {}},
+    {"scale 0", {1.0, 0.5, 0.25}, {0.0, 0.0}, BonusStatus::ScaleOutOfRange, 0, {}},
+    {"scale above 100", {1.0, 0.5, 0.25}, {100.5, 0.0}, BonusStatus::ScaleOutOfRange, 0, {}},
+    {"scale NaN", {1.0, 0.5, 0.25}, {kNaN, 0.0}, BonusStatus::ScaleOutOfRange, 0, {}},
+    {"add below -100", {1.0, 0.5, 0.25}, {1.0, -100.5}, BonusStatus::AddOutOfRange, 0, {}},
+    {"add above 100", {1.0, 0.5, 0.25}, {1.0, 100.5}, BonusStatus::AddOutOfRange, 0, {}},
+    {"add NaN", {1.0, 0.5, 0.25}, {1.0, kNaN}, BonusStatus::AddOutOfRange, 0, {}},
+};
+
+TEST(EventBonus, ScalesThenAddsBelowTheTopOrRefuses) {
+  for (const BonusCase& c : kCases) {
+    const Machine before = machineWith(c.chances[0], c.chances[1], c.chances[2]);
+    Machine machine = before;
+    const BonusResult result = applyEventBonus(machine, c.bonus);
+    EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_EQ(result.level, c.level) << c.what;
+    for (int32_t level = 0; level <= machine.top; ++level) {
+      const double expected = c.status == BonusStatus::Applied && level < machine.top
+                                  ? c.expected[level]
+                                  : before.levels[level].successChance;
+      EXPECT_EQ(std::bit_cast<uint64_t>(machine.levels[level].successChance),
+                std::bit_cast<uint64_t>(expected))
+          << c.what << ", +" << level;
+      EXPECT_EQ(machine.levels[level].cokePerAttempt, before.levels[level].cokePerAttempt);
+      EXPECT_EQ(machine.levels[level].levelAfterFailure, before.levels[level].levelAfterFailure);
+      EXPECT_EQ(machine.levels[level].failureLosesPiece, before.levels[level].failureLosesPiece);
+    }
+    EXPECT_TRUE(machineIsValid(machine)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace enhance

@@ -1,0 +1,253 @@
+#include "simulator/rules_file/rules_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "simulator/rules/machine.h"
+#include "support/cp932.h"
+
+namespace enhance {
+namespace {
+
+// Bit for bit, field by field: a Machine has padding that memcmp would read.
+void expectSameMachine(const Machine& got, const Machine& want, const char* what) {
+  ASSERT_EQ(got.top, want.top) << what;
+  for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
+    const LevelRule& g = got.levels[level];
+    const LevelRule& w = want.levels[level];
+    EXPECT_EQ(std::bit_cast<uint64_t>(g.successChance), std::bit_cast<uint64_t>(w.successChance))
+        << what << ", +" << level << ": " << g.successChance << " for " << w.successChance;
+    EXPECT_EQ(g.cokePerAttempt, w.cokePerAttempt) << what << ", +" << level;
+    EXPECT_EQ(g.levelAfterFailure, w.levelAfterFailure) << what << ", +" << level;
+    EXPECT_EQ(g.failureLosesPiece, w.failureLosesPiece) << what << ", +" << level;
+  }
+}
+
+TEST(RulesFile, ShippedZendoraIsTheBuiltInMachine) {
+  NamedMachine read{"untouched", Machine{}};
+  std::string message;
+  ASSERT_EQ(readRulesFile(ENHANCE_ZENDORA_RULES, TextEncoding::Utf8, read, message),
+            RulesFileStatus::Read)
+      << message;
+  EXPECT_EQ(read.name, "ゼンドラ");
+  expectSameMachine(read.machine, kDesignMachine, "zendora.toml");
+}
+
+// A valid file of three levels, one a line, that each case below changes.
+const std::vector<std::string> kSmallFile = {
+    "name = \"small\"",  // 1
+    "[[level]]",         // 2  +0
+    "success = 1.0",     // 3
+    "coke = 1",          // 4
+    "fail_to = 0",       // 5
+    "destroy = false",   // 6
+    "[[level]]",         // 7  +1
+    "success = 0.5",     // 8
+    "coke = 2",          // 9
+    "fail_to = 1",       // 10
+    "destroy = true",    // 11
+    "[[level]]",         // 12 +2, the top
+    "success = 0",       // 13
+    "coke = 3",          // 14
+    "fail_to = 0",       // 15
+    "destroy = true",    // 16
+};
+
+// The small file with line `line` (1-based) replaced by `replacement` (which may hold several
+// lines, or none); line 0 replaces nothing.
+std::string smallFileWith(size_t line, const std::string& replacement) {
+  std::string text;
+  for (size_t i = 0; i < kSmallFile.size(); ++i) {
+    if (i + 1 == line) {
+      if (!replacement.empty()) text += replacement + "\n";
+    } else {
+      text += kSmallFile[i] + "\n";
+    }
+  }
+  return text;
+}
+
+std::string levels(int count) {
+  std::string text = "name = \"many\"\n";
+  for (int level = 0; level < count; ++level)
+    text += level + 1 < count ? "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
+                              : "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = false\n";
+  return text;
+}
+
+Machine smallMachine() {
+  Machine m{};
+  m.top = 2;
+  m.levels[0] = {1.0, 0, false, 1};
+  m.levels[1] = {0.5, 1, true, 2};
+  m.levels[2] = {0.0, 0, true, 3};
+  return m;
+}
+
+TEST(RulesFile, ReadsEachValueAsWritten) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Machine want;
+  };
+  Machine asInteger = smallMachine();
+  Machine tenth = smallMachine();
+  tenth.levels[1].successChance = 0.1;
+  Machine awkward = smallMachine();
+  awkward.levels[1].successChance = 0.30000000000000004;
+  Machine tiny = smallMachine();
+  tiny.levels[1].successChance = 1e-300;
+  Machine dearest = smallMachine();
+  dearest.levels[1].cokePerAttempt = 1000000;
+  const Case cases[] = {
+      {"success written as integers", smallFileWith(3, "success = 1"), asInteger},
+      {"a decimal with no exact double", smallFileWith(8, "success = 0.1"), tenth},
+      {"the double above 0.3", smallFileWith(8, "success = 0.30000000000000004"), awkward},
+      {"a tiny chance", smallFileWith(8, "success = 1e-300"), tiny},
+      {"the dearest attempt", smallFileWith(9, "coke = 1_000_000"), dearest},
+      {"keys in any order, comments",
+       "# first\n"
+       "name = 'small'\n"
+       "[[level]] # +0\n  coke = 1\n  destroy = false\n  success = 1.0\n  fail_to = 0\n"
+       "[[level]]\ndestroy = true # loses\nfail_to = 1\ncoke = 2\nsuccess = 0.5\n"
+       "[[level]]\nfail_to = 0\nsuccess = 0e0\ndestroy = true\ncoke = 3\n# end\n",
+       smallMachine()},
+  };
+  for (const Case& c : cases) {
+    NamedMachine read{};
+    std::string message;
+    const RulesFileStatus status = readRulesText(c.text.data(), c.text.size(), "rules.toml",
+                                                 TextEncoding::Utf8, read, message);
+    ASSERT_EQ(status, RulesFileStatus::Read) << c.what << ": " << message;
+    EXPECT_EQ(read.name, "small") << c.what;
+    expectSameMachine(read.machine, c.want, c.what);
+  }
+}
+
+TEST(RulesFile, TakesEveryTopFrom2To30) {
+  for (int count : {3, 31}) {
+    const std::string text = levels(count);
+    NamedMachine read{};
+    std::string message;
+    ASSERT_EQ(readRulesText(text.data(), text.size(), "many.toml", TextEncoding::Utf8, read,
+                            message),
+              RulesFileStatus::Read)
+        << message;
+    EXPECT_EQ(read.machine.top, count - 1);
+  }
+}
+
+struct RefusalCase {
+  const char* what;
+  std::string text;
+  int line;
+  const char* says;  // what the line must hold after "rules.toml:<line>: "
+};
+
+TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
+  const RefusalCase cases[] = {
+      {"not TOML", smallFileWith(9, "coke = "), 9, "TOMLとして読めません"},
+      {"a repeated key", smallFileWith(9, "coke = 2\ncoke = 3"), 10, "coke"},
+      {"bytes that are not UTF-8", smallFileWith(1, "name = \"\xff\""), 1,
+       "TOMLとして読めません"},
+      {"a missing key", smallFileWith(9, ""), 7, "+1 の coke がありません(0～1000000の整数)"},
+      {"a missing name", smallFileWith(1, ""), 1, "name がありません"},
+      {"no level", "name = \"none\"\n", 1, "level がありません"},
+      {"an empty file", "", 1, "name がありません"},
+      {"an unknown key in a level", smallFileWith(9, "coke = 2\ncolor = 1"), 10,
+       "知らないキーです: color"},
+      {"an unknown key at the top", smallFileWith(1, "name = \"x\"\nversion = 2"), 2,
+       "知らないキーです: version"},
+      {"a name that is not text", smallFileWith(1, "name = 3"), 1, "name に「3」は指定できません"},
+      {"level as one table", "name = \"x\"\n[level]\nsuccess = 1.0\n", 2, "level に「{...}」"},
+      {"level as a number", "name = \"x\"\nlevel = 3\n", 2, "level に「3」"},
+      {"a chance above 1", smallFileWith(8, "success = 1.5"), 8,
+       "+1 の success に「1.5」は指定できません(0より大きく1以下の数)"},
+      {"a chance of 0 below the top", smallFileWith(8, "success = 0.0"), 8,
+       "+1 の success に「0」は指定できません"},
+      {"a negative chance", smallFileWith(3, "success = -0.25"), 3,
+       "+0 の success に「-0.25」"},
+      {"a chance as text", smallFileWith(8, "success = \"0.5\""), 8,
+       "+1 の success に「\"0.5\"」"},
+      {"a NaN chance", smallFileWith(8, "success = nan"), 8, "+1 の success に「nan」"},
+      {"an infinite chance", smallFileWith(8, "success = inf"), 8, "+1 の success に「inf」"},
+      {"a top that succeeds", smallFileWith(13, "success = 0.1"), 13,
+       "+2 の success に「0.1」は指定できません(最後の段は上限なので0)"},
+      {"negative coke", smallFileWith(9, "coke = -1"), 9, "+1 の coke に「-1」"},
+      {"fractional coke", smallFileWith(9, "coke = 2.5"), 9, "+1 の coke に「2.5」"},
+      {"coke as a real", smallFileWith(9, "coke = 2.0"), 9, "+1 の coke に「2」"},
+      {"coke above a million", smallFileWith(9, "coke = 1000001"), 9,
+       "+1 の coke に「1000001」"},
+      {"coke beyond 32 bits", smallFileWith(9, "coke = 99999999999"), 9,
+       "+1 の coke に「99999999999」"},
+      {"fail_to above its level", smallFileWith(10, "fail_to = 2"), 10,
+       "+1 の fail_to に「2」は指定できません(0～1の整数)"},
+      {"a negative fail_to", smallFileWith(5, "fail_to = -1"), 5,
+       "+0 の fail_to に「-1」は指定できません(0～0の整数)"},
+      {"destroy as a number", smallFileWith(11, "destroy = 1"), 11, "+1 の destroy に「1」"},
+      {"destroy as text", smallFileWith(11, "destroy = \"true\""), 11,
+       "+1 の destroy に「\"true\"」"},
+      {"a top of 1", levels(2), 7, "level が2段しかありません"},
+      {"a top of 31", levels(32), 157, "level が多すぎます"},
+  };
+  const NamedMachine untouched{"untouched", kDesignMachine};
+  for (const RefusalCase& c : cases) {
+    NamedMachine read = untouched;
+    std::string message;
+    EXPECT_EQ(readRulesText(c.text.data(), c.text.size(), "rules.toml", TextEncoding::Utf8, read,
+                            message),
+              RulesFileStatus::Refused)
+        << c.what;
+    const std::string start = "enhance-sim: rules.toml:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(message.rfind(start, 0), 0u) << c.what << ": " << message;
+    EXPECT_NE(message.find(c.says, start.size()), std::string::npos) << c.what << ": " << message;
+    // One line.
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << c.what << ": " << message;
+    EXPECT_EQ(read.name, untouched.name) << c.what;
+    expectSameMachine(read.machine, untouched.machine, c.what);
+  }
+}
+
+// The console's encoding: the whole line in CP932, the file's own bytes quoted as they are.
+TEST(RulesFile, RefusesInTheCallersEncoding) {
+  const std::string text = smallFileWith(8, "success = 1.5");
+  NamedMachine read{};
+  std::string message;
+  ASSERT_EQ(readRulesText(text.data(), text.size(), "rules.toml", TextEncoding::Cp932, read,
+                          message),
+            RulesFileStatus::Refused);
+  EXPECT_EQ(message, testing::toCp932("enhance-sim: rules.toml:8: +1 の success に「1.5」は指定"
+                                      "できません(0より大きく1以下の数)\n"));
+}
+
+TEST(RulesFile, TellsAFileItCannotRead) {
+  const std::string folder = ::testing::TempDir();
+  const std::string missing = folder + "no-such-rules.toml";
+  std::remove(missing.c_str());
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {missing, ": 読み込めません("},
+      {folder, ": ディレクトリです"},
+  };
+  for (const Case& c : cases) {
+    NamedMachine read{};
+    std::string message;
+    EXPECT_EQ(readRulesFile(c.path.c_str(), TextEncoding::Utf8, read, message),
+              RulesFileStatus::CannotRead)
+        << c.path;
+    const std::string start = "enhance-sim: " + c.path + c.says;
+    EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+  }
+}
+
+}  // namespace
+}  // namespace enhance
