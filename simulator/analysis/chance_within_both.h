@@ -3,7 +3,9 @@
 // target), trying with no limit on attempts and taking each lost piece's replacement.
 //
 // A walk over the coke spent, one unit at a time, carrying at each level the chance of every
-// count of pieces used so far; mass leaves it by reaching the target or by passing a budget. The
+// count of pieces used so far; mass leaves it by reaching the target or by passing a budget.
+// Counts so low that the coke left cannot lose enough pieces to pass the budget are carried as
+// one sum, which is exact and takes most of the work away past the middle of the budget. The
 // one thing cut off: chances below 1e-40 at the ends of a level's range of counts, whose sum is
 // kept, so that the exact answer lies in [chance, chance + setAside] (in practice well below
 // 1e-30, under any rounding of the result).
