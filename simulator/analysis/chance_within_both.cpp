@@ -48,8 +48,8 @@ int64_t leastCokePerLostPiece(const Machine& machine, int32_t start, int32_t tar
 
 struct Walk {
   int32_t target;
-  int32_t pieces;  // E: counts 0..E-1 of pieces lost are carried
-  int32_t depth;   // coke slots kept: the largest price that fits the budget, + 1
+  int32_t pieces;              // E: counts 0..E-1 of pieces lost are carried
+  int32_t depth;               // coke slots kept: the largest price that fits the budget, + 1
   std::vector<double> mass;    // [slot][level][lost]
   std::vector<int32_t> first;  // [slot][level]: the non-zero range of lost counts
   std::vector<int32_t> last;   // one past it
@@ -142,7 +142,8 @@ BothStatus walkBoth(const Machine& machine, int32_t start, int32_t target, int64
         }
         if (p > 0.0) {
           if (level + 1 == target) {
-            for (int32_t n = lo; n < hi; ++n) reachedWithLost[n] += p * static_cast<long double>(v[n]);
+            for (int32_t n = lo; n < hi; ++n)
+              reachedWithLost[n] += p * static_cast<long double>(v[n]);
           } else {
             pour(w, v, lo, hi, p, w.cell(next, level + 1), 0);
           }
@@ -176,9 +177,8 @@ ChanceWithinBoth chanceWithinBoth(const Machine& machine, int32_t start, int32_t
   std::vector<long double> reached(static_cast<std::size_t>(pieces));
   double setAside = 0.0;
   long double chance = 0.0L;
-  const BothStatus status =
-      walkBoth(machine, start, target, coke, static_cast<int32_t>(pieces), least, reached.data(),
-               &chance, &setAside);
+  const BothStatus status = walkBoth(machine, start, target, coke, static_cast<int32_t>(pieces),
+                                     least, reached.data(), &chance, &setAside);
   for (const long double r : reached) chance += r;
   if (status != BothStatus::kExact) return {status, 0.0, 0.0};
   return {status, static_cast<double>(chance), setAside};
@@ -190,6 +190,7 @@ BothStatus chancesWithinBothByPieces(const Machine& machine, int32_t start, int3
   if (coke > kBothCokeLimit) return BothStatus::kCokeBeyondLimit;
   if (pieces > kBothPiecesLimit) return BothStatus::kPiecesBeyondLimit;
   if (setAside != nullptr) *setAside = 0.0;
+  if (pieces < 1) return BothStatus::kExact;  // an empty table
   if (coke < 0) {
     std::fill(chances, chances + pieces, 0.0);
     return BothStatus::kExact;

@@ -43,7 +43,8 @@ ChanceWithinBoth chanceWithinBoth(const Machine& machine, int32_t start, int32_t
                                   int64_t coke, int64_t pieces);
 
 // The chance for the coke budget with at most 1, 2, ..., `pieces` pieces: chances[e - 1] for e
-// pieces, from one walk. pieces 1..kBothPiecesLimit. `setAside` (may be null) gets the bound.
+// pieces, from one walk. pieces up to kBothPiecesLimit (below 1: nothing written). `setAside` (may
+// be null) gets the bound.
 BothStatus chancesWithinBothByPieces(const Machine& machine, int32_t start, int32_t target,
                                      int64_t coke, int32_t pieces, double* chances,
                                      double* setAside = nullptr);

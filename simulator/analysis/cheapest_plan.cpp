@@ -18,8 +18,8 @@ constexpr long double kTie = 1e-13L;
 struct Problem {
   const Machine* machine;
   int32_t target;
-  long double coke;   // P
-  long double piece;  // Q
+  long double coke;                   // P
+  long double piece;                  // Q
   long double at[kMaxMachineLevels];  // the price of a +k piece, or -1
 };
 
@@ -79,8 +79,7 @@ void evaluate(const Problem& p, const Policy& policy, long double* value) {
 }
 
 // The expected cost of taking `choice` in `state` and then following the values.
-long double choiceCost(const Problem& p, const long double* value, int32_t state,
-                       int32_t choice) {
+long double choiceCost(const Problem& p, const long double* value, int32_t state, int32_t choice) {
   const int32_t t = p.target;
   if (choice != kGoOn) return p.at[choice] + value[choice];
   if (state >= t) return p.piece + value[p.machine->levels[state - t].levelAfterFailure];
@@ -88,7 +87,8 @@ long double choiceCost(const Problem& p, const long double* value, int32_t state
   long double cost = p.coke * static_cast<long double>(rule.cokePerAttempt);
   // Terms of chance 0 are left out: 0 x infinity would poison the sum.
   if (rule.successChance > 0.0)
-    cost += static_cast<long double>(rule.successChance) * (state + 1 == t ? 0.0L : value[state + 1]);
+    cost +=
+        static_cast<long double>(rule.successChance) * (state + 1 == t ? 0.0L : value[state + 1]);
   if (rule.successChance < 1.0)
     cost += failureChance(*p.machine, state) *
             value[rule.failureLosesPiece ? t + state : rule.levelAfterFailure];
@@ -153,7 +153,8 @@ CheapestPlan cheapestPlan(const Machine& machine, int32_t start, int32_t target,
   p.piece = static_cast<long double>(prices.piece);
   p.at[0] = p.piece;
   for (int32_t level = 1; level < target; ++level)
-    p.at[level] = prices.pieceAt[level] < 0 ? -1.0L : static_cast<long double>(prices.pieceAt[level]);
+    p.at[level] =
+        prices.pieceAt[level] < 0 ? -1.0L : static_cast<long double>(prices.pieceAt[level]);
 
   Policy policy = defaultPolicy();
   long double value[kMaxChainStates];

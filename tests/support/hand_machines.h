@@ -81,8 +81,8 @@ inline WalkedTotals walkForward(const Machine& machine, int32_t start, int32_t t
         for (int32_t i = 0; i < 4; ++i) moved.sum[i] = chance * (m.sum[i] + r[i] * m.w);
         for (int32_t i = 0; i < 4; ++i)
           for (int32_t j = 0; j < 4; ++j)
-            moved.product[i][j] = chance * (m.product[i][j] + r[i] * m.sum[j] + r[j] * m.sum[i] +
-                                            r[i] * r[j] * m.w);
+            moved.product[i][j] =
+                chance * (m.product[i][j] + r[i] * m.sum[j] + r[j] * m.sum[i] + r[i] * r[j] * m.w);
         if (success && level + 1 == target) {
           for (int32_t i = 0; i < 4; ++i) {
             firstMoment[i] += moved.sum[i];

@@ -62,13 +62,13 @@ TEST(ChanceWithinBoth, AgreesWithAPlainProgrammeOverBothBudgets) {
     for (int32_t start = 0; start < c.target; ++start)
       for (int32_t coke = 0; coke <= c.coke; coke += 1 + coke / 4) {
         std::vector<double> table(static_cast<size_t>(c.pieces));
-        ASSERT_EQ(chancesWithinBothByPieces(*c.machine, start, c.target, coke, c.pieces,
-                                            table.data()),
-                  BothStatus::kExact);
+        ASSERT_EQ(
+            chancesWithinBothByPieces(*c.machine, start, c.target, coke, c.pieces, table.data()),
+            BothStatus::kExact);
         for (int32_t e = 1; e <= c.pieces; ++e) {
           char what[96];
-          std::snprintf(what, sizeof what, "%s from +%d, %d coke, %d pieces", c.name, start,
-                        coke, e);
+          std::snprintf(what, sizeof what, "%s from +%d, %d coke, %d pieces", c.name, start, coke,
+                        e);
           const double expected = static_cast<double>(
               reach[static_cast<size_t>((coke * (c.pieces + 1) + e) * c.target + start)]);
           const ChanceWithinBoth one = chanceWithinBoth(*c.machine, start, c.target, coke, e);
@@ -118,6 +118,7 @@ TEST(ChanceWithinBoth, BudgetsItCannotHoldAreRefusedByName) {
   // No budget at all.
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 5, -1, 10).chance, 0.0);
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 5, 100, 0).chance, 0.0);
+  EXPECT_EQ(chancesWithinBothByPieces(kDesignMachine, 0, 5, 100, 0, table), BothStatus::kExact);
   // A sure climb +0 to +3 costs exactly 6 coke and one piece.
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 5, 1).chance, 0.0);
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 6, 1).chance, 1.0);

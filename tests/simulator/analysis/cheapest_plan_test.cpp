@@ -115,8 +115,7 @@ BuyPrices buyPrices(int64_t coke, int64_t piece, std::vector<int64_t> at) {
   BuyPrices prices{};
   prices.coke = coke;
   prices.piece = piece;
-  for (size_t level = 0; level < at.size(); ++level)
-    prices.pieceAt[level + 1] = at[level];
+  for (size_t level = 0; level < at.size(); ++level) prices.pieceAt[level + 1] = at[level];
   return prices;
 }
 
@@ -165,7 +164,8 @@ TEST(CheapestPlan, NoPlanOfASmallMachineCostsLess) {
       }
       // The plan itself, solved here, costs the least too (its choices at levels the start
       // never reaches are free).
-      const double own = static_cast<double>(planCost(*c.machine, start, c.target, c.prices, found));
+      const double own =
+          static_cast<double>(planCost(*c.machine, start, c.target, c.prices, found));
       EXPECT_NEAR(own, expected, 1e-10 * expected) << what;
       const double keepTrying = static_cast<double>(
           costMoments(*c.machine, start, c.target, {c.prices.coke, c.prices.piece}).costMean);
