@@ -1,0 +1,128 @@
+// The chance within a coke budget and a pieces budget together: against a plain programme over
+// (coke left, pieces left, level) on small budgets, and against the one-budget chances where the
+// other budget cannot bind.
+#include "simulator/analysis/chance_within_both.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/equipment_chance.h"
+#include "support/hand_machines.h"
+
+namespace enhance {
+namespace {
+
+// reach[c][e][L]: the chance from level L with c coke and e pieces left (the one in hand
+// counted). Coke ascending; levels descending, so that a free sure step reads its next level.
+std::vector<long double> plainProgramme(const Machine& machine, int32_t target, int32_t coke,
+                                        int32_t pieces) {
+  const auto at = [&](int32_t c, int32_t e, int32_t level) {
+    return static_cast<size_t>((c * (pieces + 1) + e) * target + level);
+  };
+  std::vector<long double> reach(static_cast<size_t>((coke + 1) * (pieces + 1) * target), 0);
+  for (int32_t c = 0; c <= coke; ++c)
+    for (int32_t e = 1; e <= pieces; ++e)
+      for (int32_t level = target - 1; level >= 0; --level) {
+        const LevelRule& rule = machine.levels[level];
+        const int32_t left = c - rule.cokePerAttempt;
+        if (left < 0) continue;
+        const long double p = rule.successChance;
+        long double chance = p * (level + 1 == target ? 1 : reach[at(left, e, level + 1)]);
+        if (p < 1) {
+          const int32_t e2 = rule.failureLosesPiece ? e - 1 : e;
+          if (e2 >= 1) chance += (1 - p) * reach[at(left, e2, rule.levelAfterFailure)];
+        }
+        reach[at(c, e, level)] = chance;
+      }
+  return reach;
+}
+
+struct BudgetCase {
+  const char* name;
+  const Machine* machine;
+  int32_t target;
+  int32_t coke;
+  int32_t pieces;
+};
+
+TEST(ChanceWithinBoth, AgreesWithAPlainProgrammeOverBothBudgets) {
+  const BudgetCase cases[] = {
+      {"ladder", &kLosingLadder, 3, 60, 7},
+      {"ladder, to +2", &kLosingLadder, 2, 25, 4},
+      {"free steps, to +2", &kFreeSteps, 2, 30, 5},
+      {"design, to +12", &kDesignMachine, 12, 400, 6},
+  };
+  for (const BudgetCase& c : cases) {
+    const std::vector<long double> reach = plainProgramme(*c.machine, c.target, c.coke, c.pieces);
+    for (int32_t start = 0; start < c.target; ++start)
+      for (int32_t coke = 0; coke <= c.coke; coke += 1 + coke / 4) {
+        std::vector<double> table(static_cast<size_t>(c.pieces));
+        ASSERT_EQ(
+            chancesWithinBothByPieces(*c.machine, start, c.target, coke, c.pieces, table.data()),
+            BothStatus::kExact);
+        for (int32_t e = 1; e <= c.pieces; ++e) {
+          char what[96];
+          std::snprintf(what, sizeof what, "%s from +%d, %d coke, %d pieces", c.name, start, coke,
+                        e);
+          const double expected = static_cast<double>(
+              reach[static_cast<size_t>((coke * (c.pieces + 1) + e) * c.target + start)]);
+          const ChanceWithinBoth one = chanceWithinBoth(*c.machine, start, c.target, coke, e);
+          EXPECT_EQ(one.status, BothStatus::kExact) << what;
+          EXPECT_NEAR(one.chance, expected, 1e-12 * expected + 1e-300) << what;
+          EXPECT_NEAR(table[static_cast<size_t>(e - 1)], expected, 1e-12 * expected + 1e-300)
+              << what;
+        }
+      }
+  }
+}
+
+TEST(ChanceWithinBoth, PiecesThatCannotBindLeaveTheCokeChance) {
+  // +0 to +12 loses a piece for 67 coke at least (+0..+9 climbed, one attempt at +10): 30000
+  // coke loses at most 447, and a budget of 10^9 pieces is no limit.
+  for (const int64_t coke : {0, 66, 500, 4000, 30000}) {
+    const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 0, 12, coke, 1000000000);
+    ASSERT_EQ(both.status, BothStatus::kExact) << coke;
+    const double expected = chanceWithinCoke(0, 12, coke);
+    EXPECT_NEAR(both.chance, expected, 1e-9 * expected + 1e-14) << coke;
+  }
+}
+
+TEST(ChanceWithinBoth, CokeThatCannotBindLeavesThePiecesChance) {
+  // +3 to +11 spends about 10^3 coke on average: the chance of needing more than 10^5 is far
+  // below a rounding.
+  for (const int64_t pieces : {1, 2, 5, 40, 1000}) {
+    const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 3, 11, 100000, pieces);
+    ASSERT_EQ(both.status, BothStatus::kExact) << pieces;
+    EXPECT_LT(both.setAside, 1e-30) << pieces;
+    const double expected = chanceWithinEquipment(3, 11, pieces);
+    EXPECT_NEAR(both.chance, expected, 1e-9 * expected) << pieces;
+  }
+}
+
+TEST(ChanceWithinBoth, BudgetsItCannotHoldAreRefusedByName) {
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 16, 100001, 10).status,
+            BothStatus::kCokeBeyondLimit);
+  // 10^5 coke could lose up to 1493 pieces at 67 each.
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 16, 100000, 1001).status,
+            BothStatus::kPiecesBeyondLimit);
+  double table[3];
+  EXPECT_EQ(chancesWithinBothByPieces(kDesignMachine, 0, 16, 100001, 3, table),
+            BothStatus::kCokeBeyondLimit);
+  // +2 costs nothing and may fail: the walk over coke would never move on.
+  EXPECT_EQ(chanceWithinBoth(kFreeSteps, 0, 3, 10, 10).status, BothStatus::kFreeFailure);
+  // No budget at all.
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 5, -1, 10).chance, 0.0);
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 5, 100, 0).chance, 0.0);
+  EXPECT_EQ(chancesWithinBothByPieces(kDesignMachine, 0, 5, 100, 0, table), BothStatus::kExact);
+  // A sure climb +0 to +3 costs exactly 6 coke and one piece.
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 5, 1).chance, 0.0);
+  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 6, 1).chance, 1.0);
+}
+
+}  // namespace
+}  // namespace enhance

@@ -1,0 +1,111 @@
+// Small machines written by hand for the analysis tests, each with the edge it exercises, and the
+// keep-trying totals worked out the slow way: a player population walked forward attempt by
+// attempt, carrying the mass at each level and its running sums, until what is left unreached
+// is below 1e-30. No linear solve is involved.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "simulator/rules/machine.h"
+
+namespace enhance {
+
+inline Machine handMachine(std::initializer_list<LevelRule> rules) {
+  Machine machine{};
+  machine.top = static_cast<int32_t>(rules.size()) - 1;
+  int32_t level = 0;
+  for (const LevelRule& rule : rules) machine.levels[level++] = rule;
+  return machine;
+}
+
+// Losses at two levels, the replacement starting at +0 or at +1.
+inline const Machine kLosingLadder = handMachine({
+    {0.5, 0, false, 1},
+    {0.25, 0, true, 2},
+    {0.75, 1, true, 3},
+    {0.0, 0, true, 4},
+});
+
+// A free sure step, a loss whose replacement starts at the same level, a free fall.
+inline const Machine kFreeSteps = handMachine({
+    {1.0, 0, false, 0},
+    {0.5, 1, true, 2},
+    {0.3, 0, false, 0},
+    {0.6, 2, true, 5},
+    {0.0, 0, true, 1},
+});
+
+// +1 never succeeds: nothing at or below it reaches +2 or higher.
+inline const Machine kDeadEnd = handMachine({
+    {0.5, 0, false, 1},
+    {0.0, 1, false, 1},
+    {0.5, 2, true, 1},
+    {0.0, 0, true, 1},
+});
+
+// Means and covariances of the totals of a keep-trying player, walked forward.
+struct WalkedTotals {
+  long double mean[4];  // attempts, coke, pieces lost, cost
+  long double covariance[4][4];
+};
+
+inline WalkedTotals walkForward(const Machine& machine, int32_t start, int32_t target,
+                                long double cokePrice, long double piecePrice) {
+  struct Mass {
+    long double w = 0;
+    long double sum[4] = {};
+    long double product[4][4] = {};
+  };
+  Mass now[kMaxMachineLevels];
+  now[start].w = 1;
+  long double firstMoment[4] = {};
+  long double secondMoment[4][4] = {};
+  for (long double left = 1; left > 1e-30L;) {
+    Mass next[kMaxMachineLevels];
+    left = 0;
+    for (int32_t level = 0; level < target; ++level) {
+      const Mass& m = now[level];
+      if (m.w == 0) continue;
+      const LevelRule& rule = machine.levels[level];
+      const long double p = rule.successChance;
+      for (int32_t outcome = 0; outcome < 2; ++outcome) {
+        const bool success = outcome == 0;
+        const long double chance = success ? p : 1 - p;
+        if (chance == 0) continue;
+        const long double lost = !success && rule.failureLosesPiece ? 1 : 0;
+        const long double r[4] = {1, static_cast<long double>(rule.cokePerAttempt), lost,
+                                  cokePrice * rule.cokePerAttempt + piecePrice * lost};
+        Mass moved;
+        moved.w = chance * m.w;
+        for (int32_t i = 0; i < 4; ++i) moved.sum[i] = chance * (m.sum[i] + r[i] * m.w);
+        for (int32_t i = 0; i < 4; ++i)
+          for (int32_t j = 0; j < 4; ++j)
+            moved.product[i][j] =
+                chance * (m.product[i][j] + r[i] * m.sum[j] + r[j] * m.sum[i] + r[i] * r[j] * m.w);
+        if (success && level + 1 == target) {
+          for (int32_t i = 0; i < 4; ++i) {
+            firstMoment[i] += moved.sum[i];
+            for (int32_t j = 0; j < 4; ++j) secondMoment[i][j] += moved.product[i][j];
+          }
+          continue;
+        }
+        Mass& into = next[success ? level + 1 : rule.levelAfterFailure];
+        into.w += moved.w;
+        for (int32_t i = 0; i < 4; ++i) into.sum[i] += moved.sum[i];
+        for (int32_t i = 0; i < 4; ++i)
+          for (int32_t j = 0; j < 4; ++j) into.product[i][j] += moved.product[i][j];
+        left += moved.w;
+      }
+    }
+    for (int32_t level = 0; level < kMaxMachineLevels; ++level) now[level] = next[level];
+  }
+  WalkedTotals totals{};
+  for (int32_t i = 0; i < 4; ++i) totals.mean[i] = firstMoment[i];
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = 0; j < 4; ++j)
+      totals.covariance[i][j] = secondMoment[i][j] - firstMoment[i] * firstMoment[j];
+  return totals;
+}
+
+}  // namespace enhance
