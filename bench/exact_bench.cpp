@@ -12,7 +12,8 @@ void exactFiguresAt(benchmark::State& state) {
   const int32_t start = static_cast<int32_t>(state.range(0));
   const int32_t target = static_cast<int32_t>(state.range(1));
   const int32_t attempts = static_cast<int32_t>(state.range(2));
-  for (auto _ : state) benchmark::DoNotOptimize(exactFigures(start, target, attempts));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(exactFigures(kDesignMachine, start, target, attempts));
 }
 BENCHMARK(exactFiguresAt)
     ->Args({0, 16, 10000})
@@ -23,13 +24,13 @@ BENCHMARK(exactFiguresAt)
 
 void attemptsQuantiles(benchmark::State& state) {
   const int32_t target = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(attemptsForChances(0, target));
+  for (auto _ : state) benchmark::DoNotOptimize(attemptsForChances(kDesignMachine, 0, target));
 }
 BENCHMARK(attemptsQuantiles)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void cokeQuantiles(benchmark::State& state) {
   const int32_t target = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(cokeBudgetsForChances(0, target));
+  for (auto _ : state) benchmark::DoNotOptimize(cokeBudgetsForChances(kDesignMachine, 0, target));
 }
 BENCHMARK(cokeQuantiles)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
 
