@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
 #include "simulator/pass/pass_planning.h"
@@ -64,7 +64,7 @@ void BM_DefaultAgainstOneThread(benchmark::State& state) {
   const auto target = static_cast<int32_t>(state.range(0));
   const auto attempts = static_cast<int32_t>(state.range(1));
   const double work = static_cast<double>(state.range(2)) * 1e6;
-  const double perSet = exactFigures(0, target, attempts).expectedAttempts;
+  const double perSet = exactFigures(kDesignMachine, 0, target, attempts).expectedAttempts;
   const SimulationParameters p{0, target, attempts, std::floor(work / perSet), 1, 1};
   testing::FakePassEnvironment environment;
   runPasses(state, p, state.range(3) == 1 ? 1 : defaultPassThreads(p, environment));

@@ -11,14 +11,14 @@ namespace {
 
 void untilReachedTotals(benchmark::State& state) {
   const int32_t target = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(untilReached(0, target));
+  for (auto _ : state) benchmark::DoNotOptimize(untilReached(kDesignMachine, 0, target));
 }
 BENCHMARK(untilReachedTotals)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void cokeChance(benchmark::State& state) {
   const int32_t target = static_cast<int32_t>(state.range(0));
   const int64_t coke = state.range(1);
-  for (auto _ : state) benchmark::DoNotOptimize(chanceWithinCoke(0, target, coke));
+  for (auto _ : state) benchmark::DoNotOptimize(chanceWithinCoke(kDesignMachine, 0, target, coke));
 }
 BENCHMARK(cokeChance)
     ->Args({16, 1000000000000})
@@ -29,7 +29,8 @@ BENCHMARK(cokeChance)
 
 void equipmentChance(benchmark::State& state) {
   const int64_t pieces = state.range(0);
-  for (auto _ : state) benchmark::DoNotOptimize(chanceWithinEquipment(0, 16, pieces));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(chanceWithinEquipment(kDesignMachine, 0, 16, pieces));
 }
 BENCHMARK(equipmentChance)->Arg(1000000000)->Arg(3)->Unit(benchmark::kMillisecond);
 

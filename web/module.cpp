@@ -63,7 +63,7 @@ std::string reportText(ReportWriter write, const SimulationParameters& p, const 
 
 // {"json": the command line's JSON, "text": its text report, and the charts' SVG}.
 const char* describe(const SimulationParameters& p, const SimulationReport* simulation) {
-  const ExactReport exact = exactReport(p, {}, {});
+  const ExactReport exact = exactReport(kDesignMachine, p, {}, {});
   const ReportFigures figures = reportFigures(p, exact, simulation);
   nlohmann::ordered_json answers;
   answers["json"] = reportText(writeJsonReport, p, exact, simulation);

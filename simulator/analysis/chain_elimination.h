@@ -11,15 +11,18 @@
 
 namespace enhance {
 
-inline constexpr int32_t kTransientStates = kLevelCount;
+// The levels of the largest machine; a chain uses the first `states` of them.
+inline constexpr int32_t kTransientStates = kMaxMachineLevels;
 
 struct TransientChain {
+  int32_t states;
   long double within[kTransientStates][kTransientStates];  // chance i -> j in one step
   long double exit[kTransientStates];                      // chance i -> out of the chain
 };
 
 // The chain's elimination, ready for any number of right-hand sides.
 struct EliminatedChain {
+  int32_t states;
   // The chance i -> j once every state below both is censored out (watched only when the chain
   // is not in them); the diagonal is unused.
   long double reduced[kTransientStates][kTransientStates];

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulator/rules/machine.h"
+
 namespace enhance {
 
-// For start 0..15, target 1..16 and `attempts` in increasing order (each >= 0): the chance that
+// For start 0..top-1, target 1..top and `attempts` in increasing order (each >= 0): the chance that
 // a set of at most that many attempts reaches the target. The gaps between the n are crossed by
 // powers of the chain's transition matrix, so the time grows with the number of n and the
 // logarithm of the largest, not with its size: some 800 n up to 10^7 take well under a
 // millisecond.
-std::vector<double> chancesWithin(int32_t start, int32_t target,
+std::vector<double> chancesWithin(const Machine& machine, int32_t start, int32_t target,
                                   const std::vector<int64_t>& attempts);
 
 }  // namespace enhance

@@ -25,13 +25,21 @@ constexpr long double kNegligible = 1e-17L;
 
 }  // namespace
 
-void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, double* chances,
-                       int32_t count) {
-  int32_t next = 0;
-  for (; next < count && budgets[next] <= 0; ++next) chances[next] = 0.0;
-  if (next == count) return;
+void chancesWithinCoke(const Machine& machine, int32_t start, int32_t target,
+                       const int64_t* budgets, double* chances, int32_t count) {
   PricedWalk<long double> w;
-  startPricedWalk(w, start, target, [](const ChainStep& step) { return step.coke; }, exactChance);
+  const WalkStart how = startPricedWalk(
+      w, machine, start, target, [](const ChainStep& step) { return step.coke; }, exactChance);
+  if (how != WalkStart::kWalking) {
+    const double none = how == WalkStart::kNeverReached ? 0.0 : std::nan("");
+    for (int32_t i = 0; i < count; ++i) chances[i] = budgets[i] <= 0 ? 0.0 : none;
+    return;
+  }
+  // A budget buys the whole units it holds.
+  const auto unitsOf = [&w](int64_t budget) { return budget / w.unit; };
+  int32_t next = 0;
+  for (; next < count && unitsOf(budgets[next]) <= 0; ++next) chances[next] = 0.0;
+  if (next == count) return;
   long double reached = 0.0L;
   long double unfinished = 1.0L;
 
@@ -41,12 +49,13 @@ void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, do
     const long double hazard = ending / unfinished;
     reached += ending;
     unfinished -= ending;
-    for (; next < count && budgets[next] == c; ++next) chances[next] = static_cast<double>(reached);
+    for (; next < count && unitsOf(budgets[next]) == c; ++next)
+      chances[next] = static_cast<double>(reached);
     if (next == count) return;
     if (unfinished <= kNegligible) break;
     if (!watch.settledAt(hazard, c)) continue;
     for (; next < count; ++next) {
-      const long double units = static_cast<long double>(budgets[next] - c);
+      const long double units = static_cast<long double>(unitsOf(budgets[next]) - c);
       const long double tail = -std::expm1(units * std::log1p(-watch.hazard));
       chances[next] = static_cast<double>(reached + unfinished * tail);
     }
@@ -55,9 +64,9 @@ void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, do
   for (; next < count; ++next) chances[next] = static_cast<double>(reached);
 }
 
-double chanceWithinCoke(int32_t start, int32_t target, int64_t coke) {
+double chanceWithinCoke(const Machine& machine, int32_t start, int32_t target, int64_t coke) {
   double chance = 0.0;
-  chancesWithinCoke(start, target, &coke, &chance, 1);
+  chancesWithinCoke(machine, start, target, &coke, &chance, 1);
   return chance;
 }
 

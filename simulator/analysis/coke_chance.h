@@ -5,15 +5,18 @@
 
 #include <cstdint>
 
+#include "simulator/rules/machine.h"
+
 namespace enhance {
 
 // coke >= 0 (0 gives 0). Exact to about 1e-14 absolute, in a few milliseconds at most for any
-// budget.
-double chanceWithinCoke(int32_t start, int32_t target, int64_t coke);
+// budget. NaN when the walk is refused (a step on the way costs no coke, or the prices lie too
+// far apart: see priced_walk.h); 0 when the target is never reached.
+double chanceWithinCoke(const Machine& machine, int32_t start, int32_t target, int64_t coke);
 
 // The same at `count` budgets in increasing order, in one walk: a chart's curve for the time of
 // one answer.
-void chancesWithinCoke(int32_t start, int32_t target, const int64_t* budgets, double* chances,
-                       int32_t count);
+void chancesWithinCoke(const Machine& machine, int32_t start, int32_t target,
+                       const int64_t* budgets, double* chances, int32_t count);
 
 }  // namespace enhance

@@ -1,5 +1,7 @@
 #include "simulator/analysis/equipment_chance.h"
 
+#include <memory>
+
 #include "simulator/analysis/chain_elimination.h"
 #include "simulator/analysis/machine_chain.h"
 #include "simulator/analysis/until_reached.h"
@@ -21,20 +23,25 @@ struct Doubling {
 };
 
 struct LifeTable {
+  int32_t states;  // the machine's levels
   int32_t levels;
   Doubling at[kLevels];
 };
 
 // Fills the table's first `levels` doublings.
-void buildLifeTable(int32_t target, int32_t levels, LifeTable& table) {
-  const MachineChain chain = chainFor(target);
+void buildLifeTable(const Machine& machine, int32_t target, int32_t levels, LifeTable& table) {
+  const MachineChain chain = chainFor(machine, target);
+  const int32_t n = chain.levels;
+  table.states = n;
   // One piece's chain: a loss leaves it like reaching the target does.
   TransientChain piece{};
+  piece.states = n;
   Vector reachNow{};
   long double lossTo[kTransientStates][kTransientStates] = {};  // [to][from]
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
-    if (s.to == kReached) {
+    if (!chain.reachable[s.from]) continue;
+    if (s.to == chain.reached) {
       piece.exit[s.from] += exactChance(s);
       reachNow[s.from] += exactChance(s);
     } else if (s.pieces != 0) {
@@ -44,27 +51,30 @@ void buildLifeTable(int32_t target, int32_t levels, LifeTable& table) {
       piece.within[s.from][s.to] += exactChance(s);
     }
   }
+  // A level that never reaches the target ends its life at once, reaching nothing: no level
+  // that can reach leads to it, and every pivot stays positive.
+  for (int32_t level = 0; level < n; ++level)
+    if (!chain.reachable[level]) piece.exit[level] = 1.0L;
   const EliminatedChain e = eliminate(piece);
   Doubling& first = table.at[0];
   solveNonNegative(e, reachNow, first.reached);
-  for (int32_t to = 0; to < kTransientStates; ++to) {
+  for (int32_t to = 0; to < n; ++to) {
     Vector column;
     solveNonNegative(e, lossTo[to], column);
-    for (int32_t from = 0; from < kTransientStates; ++from) first.power[from][to] = column[from];
+    for (int32_t from = 0; from < n; ++from) first.power[from][to] = column[from];
   }
   table.levels = levels;
   for (int32_t j = 1; j < levels; ++j) {
     const Doubling& half = table.at[j - 1];
     Doubling& whole = table.at[j];
     // Within 2^j lives: within the first half, or lost through it and then within the second.
-    for (int32_t i = 0; i < kTransientStates; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
       long double later = 0.0L;
-      for (int32_t k = 0; k < kTransientStates; ++k) later += half.power[i][k] * half.reached[k];
+      for (int32_t k = 0; k < n; ++k) later += half.power[i][k] * half.reached[k];
       whole.reached[i] = half.reached[i] + later;
-      for (int32_t c = 0; c < kTransientStates; ++c) {
+      for (int32_t c = 0; c < n; ++c) {
         long double product = 0.0L;
-        for (int32_t k = 0; k < kTransientStates; ++k)
-          product += half.power[i][k] * half.power[k][c];
+        for (int32_t k = 0; k < n; ++k) product += half.power[i][k] * half.power[k][c];
         whole.power[i][c] = product;
       }
     }
@@ -83,48 +93,51 @@ LivesWalked startAt(int32_t start) {
   return w;
 }
 
-long double reachedAfter(const LivesWalked& w, const Doubling& d) {
+long double reachedAfter(const LivesWalked& w, const Doubling& d, int32_t n) {
   long double within = 0.0L;
-  for (int32_t k = 0; k < kTransientStates; ++k) within += w.next[k] * d.reached[k];
+  for (int32_t k = 0; k < n; ++k) within += w.next[k] * d.reached[k];
   return w.reached + within;
 }
 
-void walkLives(LivesWalked& w, const Doubling& d) {
-  w.reached = reachedAfter(w, d);
+void walkLives(LivesWalked& w, const Doubling& d, int32_t n) {
+  w.reached = reachedAfter(w, d, n);
   Vector next{};
-  for (int32_t k = 0; k < kTransientStates; ++k)
-    for (int32_t c = 0; c < kTransientStates; ++c) next[c] += w.next[k] * d.power[k][c];
-  for (int32_t c = 0; c < kTransientStates; ++c) w.next[c] = next[c];
+  for (int32_t k = 0; k < n; ++k)
+    for (int32_t c = 0; c < n; ++c) next[c] += w.next[k] * d.power[k][c];
+  for (int32_t c = 0; c < n; ++c) w.next[c] = next[c];
 }
 
 }  // namespace
 
 // Both walk the doublings from the largest down, so that the chance at a quantile less one
 // is the very sum the quantile's search compared.
-double chanceWithinEquipment(int32_t start, int32_t target, int64_t pieces) {
+double chanceWithinEquipment(const Machine& machine, int32_t start, int32_t target,
+                             int64_t pieces) {
   if (pieces <= 0) return 0.0;
   if (pieces >> kLevels) pieces = (int64_t{1} << kLevels) - 1;
   int32_t levels = 0;
   while (levels < kLevels && (pieces >> levels) != 0) ++levels;
-  LifeTable table;
-  buildLifeTable(target, levels, table);
+  // Some hundreds of kilobytes for the largest machine: kept off the stack.
+  const std::unique_ptr<LifeTable> table = std::make_unique<LifeTable>();
+  buildLifeTable(machine, target, levels, *table);
   LivesWalked w = startAt(start);
   for (int32_t j = levels - 1; j >= 0; --j)
-    if ((pieces >> j) & 1) walkLives(w, table.at[j]);
+    if ((pieces >> j) & 1) walkLives(w, table->at[j], table->states);
   return static_cast<double>(w.reached);
 }
 
-ChanceQuantiles equipmentForChances(int32_t start, int32_t target) {
-  LifeTable table;
-  buildLifeTable(target, kLevels, table);
+ChanceQuantiles equipmentForChances(const Machine& machine, int32_t start, int32_t target) {
+  const std::unique_ptr<LifeTable> table = std::make_unique<LifeTable>();
+  buildLifeTable(machine, target, kLevels, *table);
+  const int32_t n = table->states;
   ChanceQuantiles result;
   for (int32_t i = 0; i < kChanceCount; ++i) {
     // The most pieces that still fall short, one doubling at a time.
     LivesWalked w = startAt(start);
     int64_t fallingShort = 0;
     for (int32_t j = kLevels - 1; j >= 0; --j) {
-      if (static_cast<double>(reachedAfter(w, table.at[j])) >= kChances[i]) continue;
-      walkLives(w, table.at[j]);
+      if (static_cast<double>(reachedAfter(w, table->at[j], n)) >= kChances[i]) continue;
+      walkLives(w, table->at[j], n);
       fallingShort += int64_t{1} << j;
     }
     result.at[i] = fallingShort + 1 <= kEquipmentLimit ? fallingShort + 1 : kBeyondLimit;

@@ -9,14 +9,15 @@
 #include <cstdint>
 
 #include "simulator/analysis/first_passage.h"
+#include "simulator/rules/machine.h"
 
 namespace enhance {
 
 // Any number of pieces (0 gives 0; more than 2^30 - 1, well past 10^9, count as 2^30 - 1).
 // Exact to about 1e-17, in microseconds.
-double chanceWithinEquipment(int32_t start, int32_t target, int64_t pieces);
+double chanceWithinEquipment(const Machine& machine, int32_t start, int32_t target, int64_t pieces);
 
 // The fewest pieces that reach the target with at least each chance (kBeyondLimit past 10^9).
-ChanceQuantiles equipmentForChances(int32_t start, int32_t target);
+ChanceQuantiles equipmentForChances(const Machine& machine, int32_t start, int32_t target);
 
 }  // namespace enhance

@@ -105,11 +105,11 @@ Pooled pool(const std::vector<StateSets>& reached, const Moments StateSets::*mom
 
 }  // namespace
 
-ExactFigures exactFigures(int32_t start, int32_t target, int32_t attempts) {
-  const MachineChain chain = chainFor(target);
+ExactFigures exactFigures(const Machine& machine, int32_t start, int32_t target, int32_t attempts) {
+  const MachineChain chain = chainFor(machine, target);
   Distribution now{}, next{};
   now[start].mass = 1.0;
-  double weights[2 * kLevelCount];
+  double weights[kMaxChainSteps];
   std::vector<StateSets> reached;
   reached.reserve(static_cast<size_t>(attempts));
   // The expected number of attempts is the sum over k < N of the chance that k attempts did
@@ -117,12 +117,12 @@ ExactFigures exactFigures(int32_t start, int32_t target, int32_t attempts) {
   CompensatedSum expectedAttempts;
   for (int32_t k = 0; k < attempts; ++k) {
     double unfinished = 0.0;
-    for (int32_t level = 0; level < kLevelCount; ++level) unfinished += now[level].mass;
+    for (int32_t level = 0; level < chain.levels; ++level) unfinished += now[level].mass;
     expectedAttempts.add(unfinished);
-    for (int32_t state = 0; state < kChainStates; ++state)
+    for (int32_t state = 0; state <= chain.reached; ++state)
       next[state] = enter(chain, state, now, weights);
-    if (next[kReached].mass > 0.0) reached.push_back(next[kReached]);
-    for (int32_t level = 0; level < kLevelCount; ++level) now[level] = next[level];
+    if (next[chain.reached].mass > 0.0) reached.push_back(next[chain.reached]);
+    for (int32_t level = 0; level < chain.levels; ++level) now[level] = next[level];
   }
   const Pooled coke = pool(reached, &StateSets::coke);
   const Pooled pieces = pool(reached, &StateSets::pieces);

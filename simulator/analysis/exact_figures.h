@@ -1,9 +1,11 @@
 // Exact figures of one set: start level, target, at most N attempts. What the simulation
-// estimates, computed from the rules table by propagating the chain's distribution attempt by
+// estimates, computed from the machine's rules by propagating the chain's distribution attempt by
 // attempt.
 #pragma once
 
 #include <cstdint>
+
+#include "simulator/rules/machine.h"
 
 namespace enhance {
 
@@ -18,8 +20,8 @@ struct ExactFigures {
   double equipmentSd;
 };
 
-// start 0..15, target 1..16, attempts >= 0. The time grows with `attempts` (about a
-// microsecond per 4 attempts at most).
-ExactFigures exactFigures(int32_t start, int32_t target, int32_t attempts);
+// start 0..top-1, target 1..top, attempts >= 0. The time grows with `attempts` (about a
+// microsecond per 4 attempts at most for the design's machine).
+ExactFigures exactFigures(const Machine& machine, int32_t start, int32_t target, int32_t attempts);
 
 }  // namespace enhance

@@ -5,21 +5,21 @@
 
 namespace enhance {
 
-ExactReport exactReport(const SimulationParameters& p, const Budget& coke,
+ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
                         const Budget& equipment) {
   const int32_t start = p.initialLevel;
   const int32_t target = p.targetLevel;
-  ExactReport exact{exactFigures(start, target, p.attemptsPerSet),
-                    attemptsForChances(start, target),
-                    cokeBudgetsForChances(start, target),
-                    untilReached(start, target),
+  ExactReport exact{exactFigures(machine, start, target, p.attemptsPerSet),
+                    attemptsForChances(machine, start, target),
+                    cokeBudgetsForChances(machine, start, target),
+                    untilReached(machine, start, target),
                     coke,
                     equipment,
                     0.0,
                     0.0};
-  if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(start, target, coke.amount);
+  if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(machine, start, target, coke.amount);
   if (equipment.given)
-    exact.chanceWithinEquipment = chanceWithinEquipment(start, target, equipment.amount);
+    exact.chanceWithinEquipment = chanceWithinEquipment(machine, start, target, equipment.amount);
   return exact;
 }
 

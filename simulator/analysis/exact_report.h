@@ -7,6 +7,7 @@
 #include "simulator/analysis/exact_figures.h"
 #include "simulator/analysis/first_passage.h"
 #include "simulator/analysis/until_reached.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -26,7 +27,7 @@ struct ExactReport {
   double chanceWithinCoke, chanceWithinEquipment;  // when the budget is given
 };
 
-ExactReport exactReport(const SimulationParameters& parameters, const Budget& coke,
-                        const Budget& equipment);
+ExactReport exactReport(const Machine& machine, const SimulationParameters& parameters,
+                        const Budget& coke, const Budget& equipment);
 
 }  // namespace enhance

@@ -27,8 +27,7 @@ struct Walk {
 // layers, so that every layer keeps its place in it).
 void leap(Walk& w, int64_t units, double factorPerUnit) {
   const double scale = std::pow(factorPerUnit, static_cast<double>(units));
-  for (auto& layer : w.priced.layer)
-    for (double& chance : layer) chance *= scale;
+  for (double& chance : w.priced.layers) chance *= scale;
   const double unfinished = 1.0 - w.reached.value();
   w.reached = {};
   w.reached.add(1.0);
@@ -36,32 +35,36 @@ void leap(Walk& w, int64_t units, double factorPerUnit) {
 }
 
 template <typename Price>
-ChanceQuantiles firstPassageQuantiles(int32_t start, int32_t target, int64_t limit, Price price) {
+ChanceQuantiles firstPassageQuantiles(const Machine& machine, int32_t start, int32_t target,
+                                      int64_t limitPrice, Price price) {
   Walk w{};
-  startPricedWalk(w.priced, start, target, price,
-                  [](const ChainStep& step) { return step.chance; });
-
+  const WalkStart how = startPricedWalk(w.priced, machine, start, target, price,
+                                        [](const ChainStep& step) { return step.chance; });
   ChanceQuantiles result;
+  for (int64_t& at : result.at) at = how == WalkStart::kNeverReached ? kBeyondLimit : kNotWalked;
+  if (how != WalkStart::kWalking) return result;
   for (int64_t& at : result.at) at = kBeyondLimit;
+  const int64_t unit = w.priced.unit;
+  const int64_t limit = limitPrice / unit;
   int32_t found = 0;
   SettlingHazard<double> watch{kSettledTolerance, kSettledSpan};
   for (int64_t c = 1; c <= limit && found < kChanceCount; ++c) {
     const double unfinishedBefore = 1.0 - w.reached.value();
     const double ending = walkOneUnit(w.priced, c);
     w.reached.add(ending);
-    while (found < kChanceCount && w.reached.value() >= kChances[found]) result.at[found++] = c;
+    while (found < kChanceCount && w.reached.value() >= kChances[found])
+      result.at[found++] = c * unit;
     if (found == kChanceCount) break;
 
     // The chance of ending at this unit given not ended before it.
     if (!watch.settledAt(ending / unfinishedBefore, c)) continue;
     // Units until the unfinished chance falls to 1 - q, at the settled rate.
     const double unfinished = 1.0 - w.reached.value();
-    const double units =
-        std::log((1.0 - kChances[found]) / unfinished) / std::log1p(-watch.hazard);
+    const double units = std::log((1.0 - kChances[found]) / unfinished) / std::log1p(-watch.hazard);
     const double leapUnits = std::fmin(units, static_cast<double>(limit - c)) - kWalkBeforeAnswer;
-    if (leapUnits < kPricedWalkLayers) continue;
-    const int64_t wholeLayers =
-        static_cast<int64_t>(leapUnits) / kPricedWalkLayers * kPricedWalkLayers;
+    const int64_t layers = w.priced.layerCount;
+    if (leapUnits < static_cast<double>(layers)) continue;
+    const int64_t wholeLayers = static_cast<int64_t>(leapUnits) / layers * layers;
     leap(w, wholeLayers, 1.0 - watch.hazard);
     c += wholeLayers;
     watch.since = c;
@@ -71,12 +74,13 @@ ChanceQuantiles firstPassageQuantiles(int32_t start, int32_t target, int64_t lim
 
 }  // namespace
 
-ChanceQuantiles attemptsForChances(int32_t start, int32_t target) {
-  return firstPassageQuantiles(start, target, kAttemptsLimit, [](const ChainStep&) { return 1; });
+ChanceQuantiles attemptsForChances(const Machine& machine, int32_t start, int32_t target) {
+  return firstPassageQuantiles(machine, start, target, kAttemptsLimit,
+                               [](const ChainStep&) { return 1; });
 }
 
-ChanceQuantiles cokeBudgetsForChances(int32_t start, int32_t target) {
-  return firstPassageQuantiles(start, target, kCokeLimit,
+ChanceQuantiles cokeBudgetsForChances(const Machine& machine, int32_t start, int32_t target) {
+  return firstPassageQuantiles(machine, start, target, kCokeLimit,
                                [](const ChainStep& s) { return s.coke; });
 }
 

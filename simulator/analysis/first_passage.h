@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "simulator/rules/machine.h"
+
 namespace enhance {
 
 // The chances the program asks about, in increasing order.
@@ -15,17 +17,23 @@ inline constexpr int32_t kChancePercents[kChanceCount] = {50, 90, 99};
 inline constexpr int64_t kAttemptsLimit = 10000000;  // 10^7
 inline constexpr int64_t kCokeLimit = 1000000000;    // 10^9
 inline constexpr int64_t kBeyondLimit = -1;
+// A coke walk refused: a step on the way costs no coke, or the prices lie more than some
+// thousands of their greatest common divisor apart.
+inline constexpr int64_t kNotWalked = -2;
 
 struct ChanceQuantiles {
-  int64_t at[kChanceCount];  // kBeyondLimit where more than the limit is needed
+  // kBeyondLimit where more than the limit is needed (or the target is never reached),
+  // kNotWalked where the walk was refused
+  int64_t at[kChanceCount];
 };
 
 // The fewest attempts per set that reach the target with at least each chance.
-ChanceQuantiles attemptsForChances(int32_t start, int32_t target);
+ChanceQuantiles attemptsForChances(const Machine& machine, int32_t start, int32_t target);
 
 // The smallest coke budget (every attempt's price, up to and including the one that lands on
 // the target) that reaches the target with at least each chance, attempts unlimited. The time
-// grows with the answer: about 0.3 s for +0 to +16 at 99% (some 4 * 10^7 coke).
-ChanceQuantiles cokeBudgetsForChances(int32_t start, int32_t target);
+// grows with the answer in units of the prices' greatest common divisor: about 0.3 s for
+// the design's +0 to +16 at 99% (some 4 * 10^7 coke).
+ChanceQuantiles cokeBudgetsForChances(const Machine& machine, int32_t start, int32_t target);
 
 }  // namespace enhance

@@ -1,41 +1,52 @@
-// The machine as a Markov chain over the levels +0..+16 plus one absorbing state, "the target
-// reached by a success", built from the rules table for one target.
+// A machine as a Markov chain over its levels +0..+top plus one absorbing state, "the target
+// reached by a success", built for one target.
 #pragma once
 
 #include <cstdint>
 
-#include "simulator/rules/machine_rules.h"
+#include "simulator/rules/machine.h"
 
 namespace enhance {
 
-// The absorbing state's index, after the levels.
-inline constexpr int32_t kReached = kLevelCount;
-inline constexpr int32_t kChainStates = kLevelCount + 1;
+// The most states any machine's chain has: every level of the largest machine, then the
+// absorbing state.
+inline constexpr int32_t kChainStates = kMaxMachineLevels + 1;
+inline constexpr int32_t kMaxChainSteps = 2 * kMaxMachineLevels;
 
 // One way out of a level: where the attempt leads, how likely, what it costs.
 struct ChainStep {
   int32_t from;
-  int32_t to;  // a level, or kReached
+  int32_t to;  // a level, or the chain's `reached`
   double chance;
   int32_t coke;    // the attempt's price
   int32_t pieces;  // 1 when the attempt loses the piece
+  // The chance in long double, a failure's taken as exactly 1 - p: the double `chance` rounds
+  // it, and over millions of steps that rounding leaks probability out of the chain.
+  long double exact;
 };
 
-// Every step of non-zero chance, grouped by destination in increasing order (kReached last),
+// Every step of non-zero chance, grouped by destination in increasing order (`reached` last),
 // so that a state's new value is summed in one place. `firstInto[s]..firstInto[s + 1]` are the
 // steps into state s.
 struct MachineChain {
+  int32_t levels;   // machine.top + 1
+  int32_t reached;  // the absorbing state's index, right after the levels
   int32_t stepCount;
-  ChainStep steps[2 * kLevelCount];
+  ChainStep steps[kMaxChainSteps];
   int32_t firstInto[kChainStates + 1];
+  // Whether a set at this level reaches the target at all. Below the target it always does
+  // (every level below the top succeeds with some chance); at or above it, only when the top's
+  // failures lead back below it, and then surely: every level there climbs to the top with some
+  // chance, and the top's failure leads to one place. So the chance is 1 or 0, never between.
+  bool reachable[kChainStates];
 };
 
 // Only a success that lands on the target is absorbed; a failure landing there is not, and
-// a success from the target itself goes on up.
-MachineChain chainFor(int32_t target);
+// a success from the target itself goes on up. 1 <= target <= machine.top.
+MachineChain chainFor(const Machine& machine, int32_t target);
 
-// The step's chance in long double, a failure's taken as exactly 1 - p: the double `chance`
-// rounds it, and over millions of steps that rounding leaks probability out of the chain.
-long double exactChance(const ChainStep& step);
+inline long double exactChance(const ChainStep& step) {
+  return step.exact;
+}
 
 }  // namespace enhance

@@ -1,53 +1,108 @@
-// The chance of ending at each price: the chain walked one unit of price (an attempt, or one
+// The chance of ending at each price: the chain walked one unit of price (an attempt, or some
 // coke) at a time, a ring of layers keeping the units a step's price may reach back to. The
 // walks of the attempt and coke quantiles and of the chance within a coke budget are this one,
 // in double or in long double.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
 
-// Units of the walk kept at once: more than the largest price, a power of two.
-inline constexpr int64_t kPricedWalkLayers = 32;
-static_assert(kPricedWalkLayers > largestCokePerAttempt());
+// The fewest layers a ring has (a power of two); and the most: a machine whose prices, in
+// units of their greatest common divisor, reach this far apart is not walked (the ring would
+// take megabytes and the walk hours).
+inline constexpr int64_t kMinPricedWalkLayers = 32;
+inline constexpr int64_t kMaxPricedWalkLayers = 4096;
+
+// Whether a walk could start, and if not why.
+enum class WalkStart {
+  kWalking,
+  kNeverReached,    // the target cannot be reached from the start: every chance is 0
+  kFreeStep,        // a step on the way costs nothing: no unit would ever close
+  kPricesTooApart,  // the largest price is more than kMaxPricedWalkLayers units
+};
 
 // One step of the chain in the walk's inner loop: the layer it reads is `price` units back.
 template <typename Real>
 struct PricedStep {
   int32_t from;
-  int32_t price;
+  int32_t price;  // in units
   Real chance;
 };
 
 template <typename Real>
 struct PricedWalk {
   MachineChain chain;
-  PricedStep<Real> steps[2 * kLevelCount];
-  // layer[c % kPricedWalkLayers][s]: the chance that a set arrives at state s having spent
-  // exactly c units. The kReached entry is the chance that the set ends at exactly c units.
-  Real layer[kPricedWalkLayers][kChainStates];
+  int64_t unit;        // the price one unit stands for: the prices' greatest common divisor
+  int64_t layerCount;  // a power of two above the largest price in units
+  PricedStep<Real> steps[kMaxChainSteps];
+  // Layer c % layerCount, entry s: the chance that a set arrives at state s having spent
+  // exactly c units. The `reached` entry is the chance that the set ends at exactly c units.
+  std::vector<Real> layers;
 };
 
 template <typename Real>
-Real (&pricedWalkLayer(PricedWalk<Real>& w, int64_t c))[kChainStates] {
-  return w.layer[c & (kPricedWalkLayers - 1)];
+Real* pricedWalkLayer(PricedWalk<Real>& w, int64_t c) {
+  return &w.layers[static_cast<std::size_t>((c & (w.layerCount - 1)) * kChainStates)];
 }
 
-// A walk from `start` (unit 0) towards `target`, each step priced and its chance taken as the
-// callers say.
+namespace priced_walk_detail {
+
+inline int64_t greatestCommonDivisor(int64_t a, int64_t b) {
+  while (b != 0) {
+    const int64_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+// The levels a set from `start` can ever stand on.
+inline void visitedFrom(const MachineChain& chain, int32_t start, bool* visited) {
+  for (int32_t s = 0; s <= chain.reached; ++s) visited[s] = s == start;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int32_t i = 0; i < chain.stepCount; ++i)
+      if (visited[chain.steps[i].from] && !visited[chain.steps[i].to])
+        visited[chain.steps[i].to] = grew = true;
+  }
+}
+
+}  // namespace priced_walk_detail
+
+// A walk on `machine` from `start` (unit 0) towards `target`, each step priced and its chance
+// taken as the callers say. Only the steps a set from `start` can take count for the unit.
 template <typename Real, typename Price, typename Chance>
-void startPricedWalk(PricedWalk<Real>& w, int32_t start, int32_t target, Price price,
-                     Chance chance) {
-  for (auto& layer : w.layer)
-    for (Real& entry : layer) entry = Real{0};
-  w.chain = chainFor(target);
+WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t start,
+                          int32_t target, Price price, Chance chance) {
+  w.chain = chainFor(machine, target);
+  if (!w.chain.reachable[start]) return WalkStart::kNeverReached;
+  bool visited[kChainStates];
+  priced_walk_detail::visitedFrom(w.chain, start, visited);
+  int64_t unit = 0;
+  int64_t largest = 0;
+  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
+    if (!visited[w.chain.steps[i].from]) continue;
+    const int64_t p = price(w.chain.steps[i]);
+    if (p == 0) return WalkStart::kFreeStep;
+    unit = priced_walk_detail::greatestCommonDivisor(p, unit);
+    largest = p > largest ? p : largest;
+  }
+  if (largest / unit >= kMaxPricedWalkLayers) return WalkStart::kPricesTooApart;
+  w.unit = unit;
+  w.layerCount = kMinPricedWalkLayers;
+  while (w.layerCount <= largest / unit) w.layerCount *= 2;
   for (int32_t i = 0; i < w.chain.stepCount; ++i)
-    w.steps[i] = {w.chain.steps[i].from, price(w.chain.steps[i]), chance(w.chain.steps[i])};
-  w.layer[0][start] = Real{1};
+    w.steps[i] = {w.chain.steps[i].from, static_cast<int32_t>(price(w.chain.steps[i]) / unit),
+                  chance(w.chain.steps[i])};
+  w.layers.assign(static_cast<std::size_t>(w.layerCount * kChainStates), Real{0});
+  w.layers[static_cast<std::size_t>(start)] = Real{1};
+  return WalkStart::kWalking;
 }
 
 // Pulls unit c's layer from the layers a price back (zero before the walk's start); returns the
@@ -55,13 +110,13 @@ void startPricedWalk(PricedWalk<Real>& w, int32_t start, int32_t target, Price p
 template <typename Real>
 Real walkOneUnit(PricedWalk<Real>& w, int64_t c) {
   Real* now = pricedWalkLayer(w, c);
-  for (int32_t state = 0; state < kChainStates; ++state) {
+  for (int32_t state = 0; state <= w.chain.reached; ++state) {
     Real sum = Real{0};
     for (int32_t i = w.chain.firstInto[state]; i < w.chain.firstInto[state + 1]; ++i)
       sum += pricedWalkLayer(w, c - w.steps[i].price)[w.steps[i].from] * w.steps[i].chance;
     now[state] = sum;
   }
-  return now[kReached];
+  return now[w.chain.reached];
 }
 
 // Watches the chance of ending at each unit given not ended before (the hazard): once it has

@@ -1,6 +1,7 @@
 #include "simulator/analysis/until_reached.h"
 
 #include <cmath>
+#include <limits>
 
 #include "simulator/analysis/chain_elimination.h"
 #include "simulator/analysis/equipment_chance.h"
@@ -25,14 +26,16 @@ MeanAndSd totalOfCost(const MachineChain& chain, const EliminatedChain& e, int32
   long double perStep[kTransientStates] = {};
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
-    perStep[s.from] += exactChance(s) * static_cast<long double>(cost(s));
+    if (chain.reachable[s.from])
+      perStep[s.from] += exactChance(s) * static_cast<long double>(cost(s));
   }
   long double mean[kTransientStates];
   solveNonNegative(e, perStep, mean);
   long double squares[kTransientStates] = {};
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
-    const long double after = s.to == kReached ? 0.0L : mean[s.to];
+    if (!chain.reachable[s.from]) continue;
+    const long double after = s.to == chain.reached ? 0.0L : mean[s.to];
     const long double deviation = static_cast<long double>(cost(s)) + after - mean[s.from];
     squares[s.from] += exactChance(s) * deviation * deviation;
   }
@@ -43,16 +46,26 @@ MeanAndSd totalOfCost(const MachineChain& chain, const EliminatedChain& e, int32
 
 }  // namespace
 
-UntilReached untilReached(int32_t start, int32_t target) {
-  const MachineChain chain = chainFor(target);
+UntilReached untilReached(const Machine& machine, int32_t start, int32_t target) {
+  const MachineChain chain = chainFor(machine, target);
+  if (!chain.reachable[start]) {
+    const double never = std::numeric_limits<double>::infinity();
+    return {never, never, never, never, never, never, equipmentForChances(machine, start, target)};
+  }
   TransientChain transient{};
+  transient.states = chain.levels;
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
-    if (s.to == kReached)
+    if (!chain.reachable[s.from]) continue;
+    if (s.to == chain.reached)
       transient.exit[s.from] += exactChance(s);
     else
       transient.within[s.from][s.to] += exactChance(s);
   }
+  // A level that never reaches the target leaves at once, at no cost: no level that can reach
+  // leads to it, and every pivot stays positive.
+  for (int32_t level = 0; level < chain.levels; ++level)
+    if (!chain.reachable[level]) transient.exit[level] = 1.0L;
   const EliminatedChain e = eliminate(transient);
   const MeanAndSd attempts = totalOfCost(chain, e, start, [](const ChainStep&) { return 1; });
   const MeanAndSd coke = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.coke; });
@@ -63,7 +76,7 @@ UntilReached untilReached(int32_t start, int32_t target) {
           coke.sd,
           1.0 + lost.mean,
           lost.sd,
-          equipmentForChances(start, target)};
+          equipmentForChances(machine, start, target)};
 }
 
 }  // namespace enhance

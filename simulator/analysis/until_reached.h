@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "simulator/analysis/first_passage.h"
+#include "simulator/rules/machine.h"
 
 namespace enhance {
 
@@ -22,7 +23,9 @@ struct UntilReached {
   ChanceQuantiles equipmentFor;  // the fewest pieces that make it with each chance
 };
 
-// start 0..15, target 1..16. Exact to a few roundings of a long double, in microseconds.
-UntilReached untilReached(int32_t start, int32_t target);
+// start 0..top-1, target 1..top. Exact to a few roundings of a long double, in microseconds.
+// Every mean and spread is +infinity when the target is never reached (a start at or above it
+// whose top falls back no lower than it).
+UntilReached untilReached(const Machine& machine, int32_t start, int32_t target);
 
 }  // namespace enhance

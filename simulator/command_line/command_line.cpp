@@ -63,7 +63,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   if (r.action == CommandLineAction::kDialogue)
     return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads});
   const SimulationParameters& p = r.parameters;
-  const ExactReport exact = exactReport(p, r.coke, r.equipment);
+  const ExactReport exact = exactReport(kDesignMachine, p, r.coke, r.equipment);
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, r.format, p, exact, nullptr);
     if (const int status = finishOutput(out, err)) return status;

@@ -33,7 +33,8 @@ bool worthThreads(const SimulationParameters& p) {
     return false;
   for (int32_t cap = 256;; cap *= 4) {
     const int32_t attempts = std::min(cap, p.attemptsPerSet);
-    const double perSet = exactFigures(p.initialLevel, p.targetLevel, attempts).expectedAttempts;
+    const double perSet =
+        exactFigures(kDesignMachine, p.initialLevel, p.targetLevel, attempts).expectedAttempts;
     if (perSet >= kFewestAttemptsPerSetForThreads && sets * perSet >= kFewestAttemptsForThreads)
       return true;
     if (attempts == p.attemptsPerSet) return false;
@@ -52,12 +53,11 @@ int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& env
   return worthThreads(p) ? cores : 1;
 }
 
-
 PassPlan planPass(const SimulationParameters& p, int threads) {
   // A chance no pass reads stays unworked: 1 is "every set succeeds", which replays nothing.
   double chance = 1.0;
   if (passReadsSetSuccessChance(p))
-    chance = chancesWithin(p.initialLevel, p.targetLevel, {p.attemptsPerSet})[0];
+    chance = chancesWithin(kDesignMachine, p.initialLevel, p.targetLevel, {p.attemptsPerSet})[0];
   return {threads, chance};
 }
 

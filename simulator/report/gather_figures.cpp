@@ -47,7 +47,8 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   // The curve runs a quarter past the 99% point (or to the attempts limit if that is beyond it).
   const int64_t last = exact.attemptsFor.at[kChanceCount - 1];
   f.curveEnd = last == kBeyondLimit ? kAttemptsLimit : std::max<int64_t>(10, last + last / 4);
-  f.chanceCurve = chancesWithin(p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
+  f.chanceCurve =
+      chancesWithin(kDesignMachine, p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
 
   const UntilReached& u = exact.untilReached;
   f.keepTrying = true;
@@ -66,10 +67,11 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
   const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
   f.cokeBudgetCurve.resize(budgets.size());
-  chancesWithinCoke(p.initialLevel, p.targetLevel, budgets.data(), f.cokeBudgetCurve.data(),
-                    static_cast<int32_t>(budgets.size()));
+  chancesWithinCoke(kDesignMachine, p.initialLevel, p.targetLevel, budgets.data(),
+                    f.cokeBudgetCurve.data(), static_cast<int32_t>(budgets.size()));
   for (const int64_t pieces : keepTryingPieceCounts(f))
-    f.pieceCurve.push_back(chanceWithinEquipment(p.initialLevel, p.targetLevel, pieces));
+    f.pieceCurve.push_back(
+        chanceWithinEquipment(kDesignMachine, p.initialLevel, p.targetLevel, pieces));
   return f;
 }
 

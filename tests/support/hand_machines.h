@@ -44,6 +44,34 @@ inline const Machine kDeadEnd = handMachine({
     {0.0, 0, true, 1},
 });
 
+// Twenty levels of every kind of failure (stay, drop, reset, loss with the replacement at +0 or
+// higher), chances never rising, prices with no common divisor; the top falls back to +12.
+inline const Machine kMixedTwenty = handMachine({
+    {1.0, 0, false, 1},  {0.95, 1, false, 2},  {0.95, 1, false, 2},   {0.9, 3, false, 3},
+    {0.9, 2, false, 3},  {0.85, 0, false, 4},  {0.85, 6, true, 4},    {0.8, 5, false, 5},
+    {0.8, 8, false, 5},  {0.75, 0, true, 6},   {0.75, 9, false, 6},   {0.7, 11, false, 7},
+    {0.7, 6, true, 7},   {0.65, 13, false, 8}, {0.65, 0, false, 8},   {0.6, 14, true, 9},
+    {0.6, 16, false, 9}, {0.55, 10, true, 10}, {0.55, 18, false, 10}, {0.0, 12, true, 11},
+});
+
+// Every failure loses the piece; the replacement starts at +0 or a little lower than the loss.
+inline const Machine kAllLosses = handMachine({
+    {0.9, 0, true, 1},
+    {0.7, 1, true, 2},
+    {0.5, 0, true, 3},
+    {0.4, 2, true, 4},
+    {0.3, 3, true, 5},
+    {0.0, 0, true, 6},
+});
+
+// The smallest machine, +0..+2. The top keeps its level: a set at +1 or +2 aiming at +1 is stuck
+// above it for ever.
+inline const Machine kTwoLevels = handMachine({
+    {0.6, 0, false, 2},
+    {0.3, 1, true, 3},
+    {0.0, 2, true, 5},
+});
+
 // Means and covariances of the totals of a keep-trying player, walked forward.
 struct WalkedTotals {
   long double mean[4];  // attempts, coke, pieces lost, cost

@@ -87,7 +87,7 @@ TEST(ChanceWithinBoth, PiecesThatCannotBindLeaveTheCokeChance) {
   for (const int64_t coke : {0, 66, 500, 4000, 30000}) {
     const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 0, 12, coke, 1000000000);
     ASSERT_EQ(both.status, BothStatus::kExact) << coke;
-    const double expected = chanceWithinCoke(0, 12, coke);
+    const double expected = chanceWithinCoke(kDesignMachine, 0, 12, coke);
     EXPECT_NEAR(both.chance, expected, 1e-9 * expected + 1e-14) << coke;
   }
 }
@@ -99,7 +99,7 @@ TEST(ChanceWithinBoth, CokeThatCannotBindLeavesThePiecesChance) {
     const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 3, 11, 100000, pieces);
     ASSERT_EQ(both.status, BothStatus::kExact) << pieces;
     EXPECT_LT(both.setAside, 1e-30) << pieces;
-    const double expected = chanceWithinEquipment(3, 11, pieces);
+    const double expected = chanceWithinEquipment(kDesignMachine, 3, 11, pieces);
     EXPECT_NEAR(both.chance, expected, 1e-9 * expected) << pieces;
   }
 }

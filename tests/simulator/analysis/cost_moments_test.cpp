@@ -75,7 +75,7 @@ TEST(CostMoments, DesignMachineAgreesWithItsOwnSolve) {
     const FromEachStart each = fromEachStart(kDesignMachine, target, {1, 1});
     for (int32_t start = 0; start < target; ++start) {
       const std::string what = describe("design", start, target);
-      const UntilReached u = untilReached(start, target);
+      const UntilReached u = untilReached(kDesignMachine, start, target);
       const CostMoments m = costMoments(kDesignMachine, start, target, {0, 0});
       expectClose(m.attemptsMean, u.attemptsMean, u.attemptsMean, what + " attempts");
       expectClose(m.cokeMean, u.cokeMean, u.cokeMean, what + " coke");

@@ -67,13 +67,13 @@ TEST(ExactFigures, SetsWorkedByHand) {
        {1.0, p * 3 + (1 - p) * 2, p * 36 + (1 - p) * 18, 18 * std::sqrt(p * (1 - p)), 2.0, 0.0}},
   };
   for (const Case& c : cases)
-    expectFigures(exactFigures(c.start, c.target, c.attempts), c.expected,
+    expectFigures(exactFigures(kDesignMachine, c.start, c.target, c.attempts), c.expected,
                   describe(c.start, c.target, c.attempts));
 }
 
 TEST(ExactFigures, ClimbThatJustFitsCostsEveryLevelOnce) {
   // 12 attempts from +0 to +12: the one straight path, 1 + ... + 10 + 12 + 13 coke.
-  const ExactFigures f = exactFigures(0, 12, 12);
+  const ExactFigures f = exactFigures(kDesignMachine, 0, 12, 12);
   double chance = 1.0;
   for (int level = 0; level < 12; ++level) chance *= kLevelRules[level].successChance;
   expectFigures(f, {chance, 12.0, 80.0, 0.0, 1.0, 0.0}, "+0 to +12 in 12");
@@ -101,8 +101,8 @@ TEST(ExactFigures, AgreeWithEveryPathSummedExactly) {
   for (int32_t start : {0, 3, 5, 9, 12, 15})
     for (int32_t target : {4, 5, 8, 10, 11, 13, 16})
       for (int32_t attempts : {1, 7, 12})
-        expectFigures(exactFigures(start, target, attempts), enumerated(start, target, attempts),
-                      describe(start, target, attempts));
+        expectFigures(exactFigures(kDesignMachine, start, target, attempts),
+                      enumerated(start, target, attempts), describe(start, target, attempts));
 }
 
 // The chain carried with raw sums in quadruple precision (113-bit significands), whose
@@ -161,7 +161,7 @@ TEST(ExactFigures, LongSetsAgreeWithQuadruplePrecision) {
   const Case cases[] = {{0, 16, 10000}, {0, 16, 2500},   {0, 12, 10000}, {0, 4, 10000},
                         {5, 5, 10000},  {15, 10, 10000}, {12, 13, 9999}, {9, 15, 4000}};
   for (const Case& c : cases)
-    expectFigures(exactFigures(c.start, c.target, c.attempts),
+    expectFigures(exactFigures(kDesignMachine, c.start, c.target, c.attempts),
                   quadruple(c.start, c.target, c.attempts),
                   describe(c.start, c.target, c.attempts));
 }

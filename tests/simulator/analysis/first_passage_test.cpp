@@ -30,17 +30,17 @@ void expectQuantiles(const ChanceQuantiles& q, int64_t p50, int64_t p90, int64_t
 
 TEST(FirstPassage, WorkedByHand) {
   // +0 to +3 always takes 3 attempts and 6 coke.
-  expectQuantiles(attemptsForChances(0, 3), 3, 3, 3, "attempts +0 to +3");
-  expectQuantiles(cokeBudgetsForChances(0, 3), 6, 6, 6, "coke +0 to +3");
+  expectQuantiles(attemptsForChances(kDesignMachine, 0, 3), 3, 3, 3, "attempts +0 to +3");
+  expectQuantiles(cokeBudgetsForChances(kDesignMachine, 0, 3), 6, 6, 6, "coke +0 to +3");
   // +0 to +4: the straight climb (10 coke) has 99.7%.
-  expectQuantiles(cokeBudgetsForChances(0, 4), 10, 10, 10, "coke +0 to +4");
+  expectQuantiles(cokeBudgetsForChances(kDesignMachine, 0, 4), 10, 10, 10, "coke +0 to +4");
   // +0 to +5: the straight climb has 0.997 * 0.898 = 89.5%, one or two extra tries at +3
   // (4 coke each) bring 89.8%; a failure at +4 and the climb back from +3 (5 + 4 + 5 coke)
   // passes 90%: 24 coke and 7 attempts.
-  const ChanceQuantiles coke = cokeBudgetsForChances(0, 5);
+  const ChanceQuantiles coke = cokeBudgetsForChances(kDesignMachine, 0, 5);
   EXPECT_EQ(coke.at[0], 15);
   EXPECT_EQ(coke.at[1], 24);
-  const ChanceQuantiles attempts = attemptsForChances(0, 5);
+  const ChanceQuantiles attempts = attemptsForChances(kDesignMachine, 0, 5);
   EXPECT_EQ(attempts.at[0], 5);
   EXPECT_EQ(attempts.at[1], 7);
 }
@@ -48,13 +48,14 @@ TEST(FirstPassage, WorkedByHand) {
 TEST(FirstPassage, AttemptsAreWhereTheExactChanceFirstReachesEachLevel) {
   for (int32_t start : {0, 4, 9, 15})
     for (int32_t target : {5, 8, 10, 11, 13}) {
-      const ChanceQuantiles q = attemptsForChances(start, target);
+      const ChanceQuantiles q = attemptsForChances(kDesignMachine, start, target);
       for (int32_t i = 0; i < kChanceCount; ++i) {
         const int32_t n = static_cast<int32_t>(q.at[i]);
         ASSERT_GT(n, 0) << describe(start, target);
-        EXPECT_GE(exactFigures(start, target, n).successProbability, kChances[i])
+        EXPECT_GE(exactFigures(kDesignMachine, start, target, n).successProbability, kChances[i])
             << describe(start, target) << " q " << kChances[i];
-        EXPECT_LT(exactFigures(start, target, n - 1).successProbability, kChances[i])
+        EXPECT_LT(exactFigures(kDesignMachine, start, target, n - 1).successProbability,
+                  kChances[i])
             << describe(start, target) << " q " << kChances[i];
       }
     }
@@ -99,15 +100,17 @@ TEST(FirstPassage, CokeBudgetsAgreeWithAPlainWalk) {
   };
   for (const Case& c : {Case{0, 12}, Case{3, 13}, Case{15, 10}, Case{10, 11}, Case{7, 7}}) {
     const ChanceQuantiles plain = plainCokeWalk(c.start, c.target);
-    expectQuantiles(cokeBudgetsForChances(c.start, c.target), plain.at[0], plain.at[1], plain.at[2],
-                    describe(c.start, c.target));
+    expectQuantiles(cokeBudgetsForChances(kDesignMachine, c.start, c.target), plain.at[0],
+                    plain.at[1], plain.at[2], describe(c.start, c.target));
   }
 }
 
 TEST(FirstPassage, HardestCaseAgreesWithAWalkWithoutLeaps) {
   // From a run of the same walk taking every unit (some 5 * 10^7 of them, seconds long).
-  expectQuantiles(attemptsForChances(0, 16), 1154928, 3836560, 7673107, "attempts +0 to +16");
-  expectQuantiles(cokeBudgetsForChances(0, 16), 6074881, 20180040, 40359960, "coke +0 to +16");
+  expectQuantiles(attemptsForChances(kDesignMachine, 0, 16), 1154928, 3836560, 7673107,
+                  "attempts +0 to +16");
+  expectQuantiles(cokeBudgetsForChances(kDesignMachine, 0, 16), 6074881, 20180040, 40359960,
+                  "coke +0 to +16");
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void expectRelative(double actual, double expected, double tolerance, const std:
 TEST(UntilReached, TotalsAgreeWithAnotherSolveOfTheChain) {
   for (int32_t start = 0; start <= 15; ++start)
     for (int32_t target = 1; target <= 16; ++target) {
-      const UntilReached u = untilReached(start, target);
+      const UntilReached u = untilReached(kDesignMachine, start, target);
       const Total attempts = referenceTotal(start, target, [](const Move&) { return Quad(1); });
       const Total coke = referenceTotal(start, target, [](const Move& m) { return Quad(m.coke); });
       const Total lost = referenceTotal(start, target, [](const Move& m) { return Quad(m.lost); });
@@ -137,7 +137,7 @@ TEST(UntilReached, TotalsAgreeWithAnotherSolveOfTheChain) {
 
 TEST(UntilReached, WorkedByHand) {
   // +0 to +3 never fails: 3 attempts, 6 coke, one piece, no spread at all.
-  const UntilReached climb = untilReached(0, 3);
+  const UntilReached climb = untilReached(kDesignMachine, 0, 3);
   EXPECT_EQ(climb.attemptsMean, 3.0);
   EXPECT_EQ(climb.cokeMean, 6.0);
   EXPECT_EQ(climb.equipmentMean, 1.0);
@@ -146,7 +146,7 @@ TEST(UntilReached, WorkedByHand) {
   EXPECT_EQ(climb.equipmentSd, 0.0);
   // +15 to +1 always loses the piece once (at +15, or at +16 after a success), then climbs.
   const double p = kLevelRules[15].successChance;
-  const UntilReached down = untilReached(15, 1);
+  const UntilReached down = untilReached(kDesignMachine, 15, 1);
   expectRelative(down.attemptsMean, 2 + p, 1e-15, "+15 to +1 attempts");
   expectRelative(down.cokeMean, 18 + 18 * p, 1e-15, "+15 to +1 coke");
   expectRelative(down.cokeSd, 18 * std::sqrt(p * (1 - p)), 1e-14, "+15 to +1 coke sd");
@@ -156,12 +156,12 @@ TEST(UntilReached, WorkedByHand) {
 }
 
 TEST(UntilReached, WhatPlayersAreToldForPlus12) {
-  const UntilReached u = untilReached(0, 12);
+  const UntilReached u = untilReached(kDesignMachine, 0, 12);
   EXPECT_NEAR(u.attemptsMean, 818.36, 0.01);
   EXPECT_NEAR(u.cokeMean, 4293.32, 0.01);
   EXPECT_NEAR(u.equipmentMean, 10.535, 0.001);
   // About one player in four makes it with 3 pieces or fewer.
-  EXPECT_NEAR(chanceWithinEquipment(0, 12, 3), 0.2586, 0.0001);
+  EXPECT_NEAR(chanceWithinEquipment(kDesignMachine, 0, 12, 3), 0.2586, 0.0001);
 }
 
 // The chance to reach within `pieces` pieces from a chain over (level, pieces lost so far),
@@ -189,7 +189,7 @@ TEST(UntilReached, PiecesChanceAgreesWithAChainThatCountsThem) {
   for (int32_t start : {0, 9, 12, 15})
     for (int32_t target : {5, 10, 13, 16})
       for (int32_t pieces = 1; pieces <= 4; ++pieces)
-        EXPECT_NEAR(chanceWithinEquipment(start, target, pieces),
+        EXPECT_NEAR(chanceWithinEquipment(kDesignMachine, start, target, pieces),
                     referencePiecesChance(start, target, pieces), 1e-15)
             << describe(start, target) << " within " << pieces;
 }
@@ -209,22 +209,22 @@ TEST(UntilReached, PiecesChanceFarOutIsGeometricInTheLives) {
     const long double each = referencePiecesChance(0, c.target, 1);
     const long double unlucky =
         std::exp(static_cast<long double>(c.pieces - 1) * std::log1p(-each));
-    EXPECT_NEAR(chanceWithinEquipment(c.start, c.target, c.pieces),
+    EXPECT_NEAR(chanceWithinEquipment(kDesignMachine, c.start, c.target, c.pieces),
                 static_cast<double>(first + (1 - first) * (1 - unlucky)), 1e-14)
         << describe(c.start, c.target) << " within " << c.pieces;
   }
-  EXPECT_EQ(chanceWithinEquipment(0, 16, 0), 0.0);
+  EXPECT_EQ(chanceWithinEquipment(kDesignMachine, 0, 16, 0), 0.0);
 }
 
 TEST(UntilReached, PiecesQuantilesAreWhereTheChanceFirstReachesEachLevel) {
   for (int32_t start = 0; start <= 15; ++start)
     for (int32_t target = 1; target <= 16; ++target) {
-      const ChanceQuantiles q = untilReached(start, target).equipmentFor;
+      const ChanceQuantiles q = untilReached(kDesignMachine, start, target).equipmentFor;
       for (int32_t i = 0; i < kChanceCount; ++i) {
         ASSERT_GE(q.at[i], 1) << describe(start, target);
-        EXPECT_GE(chanceWithinEquipment(start, target, q.at[i]), kChances[i])
+        EXPECT_GE(chanceWithinEquipment(kDesignMachine, start, target, q.at[i]), kChances[i])
             << describe(start, target) << " q " << kChances[i];
-        EXPECT_LT(chanceWithinEquipment(start, target, q.at[i] - 1), kChances[i])
+        EXPECT_LT(chanceWithinEquipment(kDesignMachine, start, target, q.at[i] - 1), kChances[i])
             << describe(start, target) << " q " << kChances[i];
       }
     }
@@ -263,7 +263,7 @@ TEST(UntilReached, CokeChanceAgreesWithAProgrammeOverCoke) {
                         Case{7, 7, 2000}, Case{0, 1, 3}}) {
     const std::vector<long double> within = cokeChancesUpTo(c.start, c.target, c.budget);
     for (int32_t coke = 0; coke <= c.budget; coke += coke < 400 ? 1 : 389)
-      EXPECT_NEAR(chanceWithinCoke(c.start, c.target, coke),
+      EXPECT_NEAR(chanceWithinCoke(kDesignMachine, c.start, c.target, coke),
                   static_cast<double>(within[static_cast<size_t>(coke)]), 1e-14)
           << describe(c.start, c.target) << " within " << coke;
   }
@@ -271,16 +271,17 @@ TEST(UntilReached, CokeChanceAgreesWithAProgrammeOverCoke) {
 
 TEST(UntilReached, CokeChanceFarOutAgreesWithAWalkWithoutLeaps) {
   // From the same walk in long double taking all 10^8 units.
-  EXPECT_NEAR(chanceWithinCoke(0, 16, 100000000), 0.99998891884840457, 1e-14);
-  EXPECT_NEAR(chanceWithinCoke(0, 16, 6074881), 0.5000000275958506, 1e-14);
-  EXPECT_EQ(chanceWithinCoke(0, 16, 1000000000000), 1.0);
-  EXPECT_EQ(chanceWithinCoke(0, 16, 0), 0.0);
+  EXPECT_NEAR(chanceWithinCoke(kDesignMachine, 0, 16, 100000000), 0.99998891884840457, 1e-14);
+  EXPECT_NEAR(chanceWithinCoke(kDesignMachine, 0, 16, 6074881), 0.5000000275958506, 1e-14);
+  EXPECT_EQ(chanceWithinCoke(kDesignMachine, 0, 16, 1000000000000), 1.0);
+  EXPECT_EQ(chanceWithinCoke(kDesignMachine, 0, 16, 0), 0.0);
   // The coke quantiles of the walk that finds them, read back.
   for (const auto& [start, target] : {std::pair{0, 16}, std::pair{0, 12}, std::pair{9, 14}}) {
-    const ChanceQuantiles q = cokeBudgetsForChances(start, target);
+    const ChanceQuantiles q = cokeBudgetsForChances(kDesignMachine, start, target);
     for (int32_t i = 0; i < kChanceCount; ++i) {
-      EXPECT_GE(chanceWithinCoke(start, target, q.at[i]), kChances[i]) << describe(start, target);
-      EXPECT_LT(chanceWithinCoke(start, target, q.at[i] - 1), kChances[i])
+      EXPECT_GE(chanceWithinCoke(kDesignMachine, start, target, q.at[i]), kChances[i])
+          << describe(start, target);
+      EXPECT_LT(chanceWithinCoke(kDesignMachine, start, target, q.at[i] - 1), kChances[i])
           << describe(start, target);
     }
   }
@@ -292,9 +293,9 @@ TEST(UntilReached, CokeChancesInOneWalkMatchSingleAnswers) {
   constexpr int32_t kCount = static_cast<int32_t>(std::size(budgets));
   for (const auto& [start, target] : {std::pair{0, 16}, std::pair{0, 12}, std::pair{15, 10}}) {
     double chances[kCount];
-    chancesWithinCoke(start, target, budgets, chances, kCount);
+    chancesWithinCoke(kDesignMachine, start, target, budgets, chances, kCount);
     for (int32_t i = 0; i < kCount; ++i)
-      EXPECT_EQ(chances[i], chanceWithinCoke(start, target, budgets[i]))
+      EXPECT_EQ(chances[i], chanceWithinCoke(kDesignMachine, start, target, budgets[i]))
           << describe(start, target) << " within " << budgets[i];
   }
 }
@@ -328,10 +329,11 @@ TEST(UntilReached, BudgetChancesAgreeWithPlayersSimulated) {
         << what << ": " << count << " of " << kPlayers << " against " << chance;
   };
   for (int32_t i = 0; i < 3; ++i)
-    expectCount(withinCoke[i], chanceWithinCoke(kStart, kTarget, kCokeBudgets[i]),
+    expectCount(withinCoke[i], chanceWithinCoke(kDesignMachine, kStart, kTarget, kCokeBudgets[i]),
                 "coke " + std::to_string(kCokeBudgets[i]));
   for (int32_t i = 0; i < 2; ++i)
-    expectCount(withinPieces[i], chanceWithinEquipment(kStart, kTarget, kPieceBudgets[i]),
+    expectCount(withinPieces[i],
+                chanceWithinEquipment(kDesignMachine, kStart, kTarget, kPieceBudgets[i]),
                 "pieces " + std::to_string(kPieceBudgets[i]));
 }
 

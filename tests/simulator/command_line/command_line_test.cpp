@@ -220,7 +220,8 @@ TEST(CommandLine, ImpossibleSetHasNullMeansAndRoundTrippingNumbers) {
   run = runWith(
       {"--exact", "--start", "0", "--target", "12", "--attempts", "1000", "--format", "json"});
   v = parsed(run.out);
-  EXPECT_EQ(numberAt(v, "exact.success_probability"), exactFigures(0, 12, 1000).successProbability);
+  EXPECT_EQ(numberAt(v, "exact.success_probability"),
+            exactFigures(kDesignMachine, 0, 12, 1000).successProbability);
 }
 
 TEST(CommandLine, SimulationJsonHasTheAskedSectionsOnly) {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/pass_planning.h"
 
@@ -45,7 +45,7 @@ TEST(SimulationVsExact, EstimatesLieWithinAFewStandardErrors) {
     resetPassResults(*results);
     seedWithInteger(*g, c.seed);
     runSimulation(*g, p, planPass(p, 1), *results, *scratch);
-    const ExactFigures exact = exactFigures(c.start, c.target, c.attempts);
+    const ExactFigures exact = exactFigures(kDesignMachine, c.start, c.target, c.attempts);
     const double n = p.repetitions, successes = results->successfulSets;
     SCOPED_TRACE(::testing::Message() << "+" << c.start << " to +" << c.target << " in "
                                       << c.attempts << ", seed " << c.seed);
