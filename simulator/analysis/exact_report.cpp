@@ -3,10 +3,61 @@
 #include "simulator/analysis/coke_chance.h"
 #include "simulator/analysis/equipment_chance.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace enhance {
 
+PricesAsked noPricesAsked() {
+  PricesAsked asked{};
+  for (int64_t& price : asked.prices.pieceAt) price = kNotForSale;
+  return asked;
+}
+
+bool bothAnswered(const ChanceWithinBoth& both) {
+  return both.status == BothStatus::kExact && exactEnough(both.chance, both.setAside);
+}
+
+bool exactEnough(double chance, double setAside) {
+  return setAside == 0.0 || setAside <= kBothRelativeError * chance;
+}
+
+namespace {
+
+BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64_t coke,
+                    int64_t pieces, const ChanceWithinBoth& answer) {
+  BothTable table{};
+  const auto walked = static_cast<int32_t>(std::min(pieces, kBothPiecesLimit));
+  std::vector<double> chances(static_cast<size_t>(walked), 1.0);
+  double setAside = 0.0;
+  if (start < target &&
+      chancesWithinBothByPieces(machine, start, target, coke, walked, chances.data(), &setAside) !=
+          BothStatus::kExact)
+    return table;
+  const int32_t rows = std::min(walked, kBothTableRows);
+  for (int32_t i = 1; i <= rows; ++i) {
+    // ceil(i * walked / rows): evenly spread, the last the whole walk.
+    const int64_t e = (int64_t{i} * walked + rows - 1) / rows;
+    const double chance = chances[static_cast<size_t>(e - 1)];
+    table.pieces[table.count] = e;
+    table.chance[table.count] = chance;
+    table.exact[table.count] = exactEnough(chance, setAside);
+    ++table.count;
+  }
+  // A pieces budget past the walk's limit, answered because the coke cannot lose that many.
+  if (pieces > walked) {
+    table.pieces[table.count] = pieces;
+    table.chance[table.count] = answer.chance;
+    table.exact[table.count] = bothAnswered(answer);
+    ++table.count;
+  }
+  return table;
+}
+
+}  // namespace
+
 ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
-                        const Budget& equipment) {
+                        const Budget& equipment, const PricesAsked& asked) {
   const int32_t start = p.initialLevel;
   const int32_t target = p.targetLevel;
   ExactReport exact{exactFigures(machine, start, target, p.attemptsPerSet),
@@ -16,10 +67,41 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
                     coke,
                     equipment,
                     0.0,
-                    0.0};
+                    0.0,
+                    {BothStatus::kExact, 0.0, 0.0},
+                    {},
+                    asked,
+                    {},
+                    {},
+                    {},
+                    {}};
+  for (int32_t level = 0; level <= machine.top; ++level)
+    exact.losesPiece[level] =
+        machine.levels[level].failureLosesPiece && machine.levels[level].successChance < 1.0;
+  // A set that starts at or above the target has made it already, for nothing.
+  const bool madeAlready = start >= target;
   if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(machine, start, target, coke.amount);
   if (equipment.given)
     exact.chanceWithinEquipment = chanceWithinEquipment(machine, start, target, equipment.amount);
+  if (coke.given && equipment.given) {
+    exact.both = madeAlready ? ChanceWithinBoth{BothStatus::kExact, 1.0, 0.0}
+                             : chanceWithinBoth(machine, start, target, coke.amount, equipment.amount);
+    if (bothAnswered(exact.both))
+      exact.bothTable =
+          bothTable(machine, start, target, coke.amount, equipment.amount, exact.both);
+  }
+  if (asked.given) {
+    const Prices prices{asked.prices.coke, asked.prices.piece};
+    exact.fromEachStart = fromEachStart(machine, target, prices);
+    if (madeAlready) {
+      exact.cost.reachedSurely = exact.plan.reachedSurely = true;
+      for (int32_t& choice : exact.plan.atLevel) choice = kGoOn;
+      for (int32_t& choice : exact.plan.afterLoss) choice = kGoOn;
+    } else {
+      exact.cost = costMoments(machine, start, target, prices);
+      exact.plan = cheapestPlan(machine, start, target, asked.prices);
+    }
+  }
   return exact;
 }
 

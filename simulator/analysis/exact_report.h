@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "simulator/analysis/chance_within_both.h"
+#include "simulator/analysis/cheapest_plan.h"
+#include "simulator/analysis/cost_moments.h"
 #include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/from_each_start.h"
 #include "simulator/analysis/first_passage.h"
 #include "simulator/analysis/until_reached.h"
 #include "simulator/rules/machine.h"
@@ -18,6 +22,29 @@ struct Budget {
   int64_t amount;
 };
 
+// What the player pays: the prices of coke and of a new piece, and of pieces bought already
+// enhanced. With none of them named, no cost is figured.
+struct PricesAsked {
+  bool given;        // any price, or any piece to buy
+  BuyPrices prices;  // pieceAt[k] kNotForSale unless named
+};
+
+// Nothing priced, nothing for sale.
+PricesAsked noPricesAsked();
+
+// A chance within both budgets is shown only when what the walk left out is below this part of it.
+inline constexpr double kBothRelativeError = 1e-15;
+
+// The chance within the coke budget against a few pieces budgets from 1 to the player's (at most
+// kBothTableRows of them, spread evenly, the last the player's).
+inline constexpr int32_t kBothTableRows = 20;
+struct BothTable {
+  int32_t count;
+  int64_t pieces[kBothTableRows + 1];
+  double chance[kBothTableRows + 1];
+  bool exact[kBothTableRows + 1];  // false: what the walk left out is too large a part of it
+};
+
 struct ExactReport {
   ExactFigures figures;
   ChanceQuantiles attemptsFor;
@@ -25,9 +52,26 @@ struct ExactReport {
   UntilReached untilReached;
   Budget coke, equipment;
   double chanceWithinCoke, chanceWithinEquipment;  // when the budget is given
+  // Both budgets at once (when both are given): answered only when `both` is exact to within
+  // kBothRelativeError (bothAnswered()).
+  ChanceWithinBoth both;
+  BothTable bothTable;  // when both is answered
+  // What it costs, when prices are given: the keep-trying cost from the start, the means from
+  // every start, and the cheapest plan.
+  PricesAsked asked;
+  CostMoments cost;
+  FromEachStart fromEachStart;
+  CheapestPlan plan;
+  bool losesPiece[kMaxMachineLevels];  // a failure there can lose the piece: the plan's afterLoss
 };
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& parameters,
-                        const Budget& coke, const Budget& equipment);
+                        const Budget& coke, const Budget& equipment, const PricesAsked& prices = noPricesAsked());
+
+// Whether the chance within both budgets is one the reports may print as exact.
+bool bothAnswered(const ChanceWithinBoth& both);
+
+// Whether a chance from a walk that left out `setAside` may be printed as exact.
+bool exactEnough(double chance, double setAside);
 
 }  // namespace enhance

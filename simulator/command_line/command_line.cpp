@@ -45,6 +45,31 @@ int finishOutput(TextOutput& out, TextOutput& err) {
   return 1;
 }
 
+// Both budgets at once are answered exactly or not at all: one line naming the limit, status 2.
+bool bothRefused(TextOutput& err, const ExactReport& exact) {
+  if (!exact.coke.given || !exact.equipment.given || bothAnswered(exact.both)) return false;
+  switch (exact.both.status) {
+    case BothStatus::kCokeBeyondLimit:
+      err.print(TextId::errorBothCokeLimit, static_cast<long long>(kBothCokeLimit));
+      break;
+    case BothStatus::kPiecesBeyondLimit:
+      err.print(TextId::errorBothPiecesLimit, static_cast<long long>(kBothPiecesLimit));
+      break;
+    case BothStatus::kFreeFailure:
+      err.print(TextId::errorBothFreeFailure);
+      break;
+    case BothStatus::kTooLarge:
+      err.print(TextId::errorBothTooLarge, static_cast<long long>(kBothCellLimit));
+      break;
+    case BothStatus::kExact:
+      err.print(TextId::errorBothNotExact, exact.both.setAside, kBothRelativeError);
+      break;
+  }
+  err.print(TextId::usageHint);
+  err.flush();
+  return true;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
@@ -63,7 +88,8 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   if (r.action == CommandLineAction::kDialogue)
     return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads});
   const SimulationParameters& p = r.parameters;
-  const ExactReport exact = exactReport(kDesignMachine, p, r.coke, r.equipment);
+  const ExactReport exact = exactReport(kDesignMachine, p, r.coke, r.equipment, r.prices);
+  if (bothRefused(err, exact)) return 2;
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, r.format, p, exact, nullptr);
     if (const int status = finishOutput(out, err)) return status;

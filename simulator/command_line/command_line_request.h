@@ -20,6 +20,10 @@ struct CommandLineRequest {
   const char* report;  // the HTML page's path; null for none
   Budget coke;         // the budgets the player asks the chance for
   Budget equipment;
+  bool cokePriceGiven, equipmentPriceGiven;
+  PricesAsked prices;  // the prices named, and the pieces for sale
+  // Each --buy as typed, by its level (null where none): checked against the target at the end.
+  const char* buyText[kMaxMachineLevels];
 };
 
 }  // namespace enhance

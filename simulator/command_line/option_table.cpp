@@ -2,9 +2,31 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
+
+#include "simulator/questions/number_grammar.h"
 
 namespace enhance {
 namespace {
+
+// LEVEL=PRICE, each level once; whether the level is below the target is for the end, when the
+// target is known.
+bool applyBuy(CommandLineRequest& r, const OptionArgument& a) {
+  const char* equals = std::strchr(a.text, '=');
+  if (!equals) return false;
+  const std::string levelText(a.text, static_cast<size_t>(equals - a.text));
+  const Question& q = question(QuestionId::buy);
+  int64_t level = 0, price = 0;
+  if (!readWholeInteger(levelText.c_str(), level) || level < 0 || level >= kMaxMachineTop)
+    return false;
+  if (!readWholeInteger(equals + 1, price) || price < q.low || price > q.high) return false;
+  const auto at = static_cast<size_t>(level);
+  if (r.buyText[at]) return false;
+  r.buyText[at] = a.text;
+  r.prices.given = true;
+  r.prices.prices.pieceAt[at] = price;
+  return true;
+}
 
 // What the command line does with a question's answer beyond the parameters (apply may be null),
 // and how the option bears on the others: one row for each question with an option.
@@ -33,6 +55,21 @@ const Landing kLandings[] = {
        return true;
      },
      0},
+    {QuestionId::cokePrice,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.prices.given = r.cokePriceGiven = true;
+       r.prices.prices.coke = a.integer;
+       return true;
+     },
+     0},
+    {QuestionId::equipmentPrice,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.prices.given = r.equipmentPriceGiven = true;
+       r.prices.prices.piece = a.integer;
+       return true;
+     },
+     0},
+    {QuestionId::buy, applyBuy, 0},
     {QuestionId::seed,
      [](CommandLineRequest& r, const OptionArgument& a) {
        r.seed = static_cast<uint32_t>(a.integer);

@@ -57,10 +57,30 @@ void nameOfUnknown(const char* argument, char* name, size_t size) {
   std::snprintf(name, size, "%.*s", static_cast<int>(length), argument);
 }
 
+// Each --buy below the target; a +0 piece is a new piece, so its price is --equipment-price's.
+bool buysFitTheTarget(CommandLineRequest& r, TextOutput& err) {
+  const Question& buy = question(QuestionId::buy);
+  for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
+    const char* given = r.buyText[level];
+    if (!given) continue;
+    const int64_t price = r.prices.prices.pieceAt[level];
+    const bool newPiece = level == 0;
+    bool fits = level < r.parameters.targetLevel;
+    if (fits && newPiece && r.equipmentPriceGiven) fits = price == r.prices.prices.piece;
+    if (!fits) {
+      err.print(TextId::errorBadValue, buy.option, given, text(buy.accepts, err.encoding));
+      return usageHint(err);
+    }
+    if (newPiece) r.prices.prices.piece = price;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest& r) {
-  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr, {}, {}};
+  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr, {}, {},
+       false, false, noPricesAsked(), {}};
   const std::span<const OptionRow> rows = commandLineOptions();
   std::vector<option> longOptions;
   for (size_t i = 0; i < rows.size(); ++i)
@@ -131,7 +151,7 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
       err.print(TextId::errorMissingOption, rows[i].name, text(rows[i].accepts, err.encoding));
       return usageHint(err);
     }
-  return true;
+  return buysFitTheTarget(r, err);
 }
 
 void printHelp(TextOutput& out) {

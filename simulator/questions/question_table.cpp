@@ -11,6 +11,7 @@ using P = SimulationParameters;
 
 constexpr int64_t kMaxCokeBudget = INT64_C(1000000000000);    // 10^12
 constexpr int64_t kMaxEquipmentBudget = INT64_C(1000000000);  // 10^9
+constexpr int64_t kMaxPrice = INT64_C(1000000000000);            // 10^12
 constexpr TextId kNone = TextId::empty;
 
 constexpr Question kQuestions[] = {
@@ -44,6 +45,15 @@ constexpr Question kQuestions[] = {
     {QuestionId::budgetEquipment, "budgetEquipment", QuestionKind::kBudget, 1, kMaxEquipmentBudget,
      "budget-equipment", nullptr, kNone, kNone, TextId::acceptsBudgetEquipment,
      TextId::helpBudgetEquipment, kNone, kNone, nullptr, nullptr, nullptr},
+    {QuestionId::cokePrice, "cokePrice", QuestionKind::kPrice, 0, kMaxPrice, "coke-price", nullptr,
+     kNone, kNone, TextId::acceptsCokePrice, TextId::helpCokePrice, kNone, kNone, nullptr, nullptr,
+     nullptr},
+    {QuestionId::equipmentPrice, "equipmentPrice", QuestionKind::kPrice, 0, kMaxPrice,
+     "equipment-price", nullptr, kNone, kNone, TextId::acceptsEquipmentPrice,
+     TextId::helpEquipmentPrice, kNone, kNone, nullptr, nullptr, nullptr},
+    // The range is the price's; the level's, below the target, is checked once the target is known.
+    {QuestionId::buy, "buy", QuestionKind::kLevelPrice, 0, kMaxPrice, "buy", nullptr, kNone, kNone,
+     TextId::acceptsBuy, TextId::helpBuy, kNone, kNone, nullptr, nullptr, nullptr},
     {QuestionId::seed, "seed", QuestionKind::kSeed, 0, UINT32_MAX, "seed", "simulation.seed", kNone,
      kNone, TextId::acceptsSeed, TextId::helpSeed, TextId::labelSeed, TextId::acceptsSeed, "",
      nullptr, nullptr},

@@ -40,6 +40,10 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
     const std::string name = prefix.empty() ? key : prefix + "." + key;
     if (value.is_object()) {
       flatten(row, name, value);
+    } else if (value.is_array() && (value.empty() || value.at(0).is_object())) {
+      // A table (maybe empty): its rows by their place, from 0.
+      for (size_t i = 0; i < value.size(); ++i)
+        flatten(row, name + "." + std::to_string(i), value.at(i));
     } else if (value.is_array()) {
       addColumn(row, name + ".low", value.at(0));
       addColumn(row, name + ".high", value.at(1));

@@ -14,6 +14,41 @@
 
 namespace enhance {
 
+namespace {
+
+void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t target) {
+  f.bothGiven = exact.coke.given && exact.equipment.given;
+  if (f.bothGiven) {
+    f.chanceWithinBoth = exact.both.chance;
+    const BothTable& t = exact.bothTable;
+    for (int32_t i = 0; i < t.count; ++i) {
+      f.bothPieces.push_back(t.pieces[i]);
+      f.bothChances.push_back(t.exact[i] ? t.chance[i] : std::nan(""));
+    }
+  }
+  f.priced = exact.asked.given;
+  if (!f.priced) return;
+  f.cokePrice = exact.asked.prices.coke;
+  f.piecePrice = exact.asked.prices.piece;
+  f.keepCostMean = static_cast<double>(exact.cost.costMean);
+  f.keepCostSd = static_cast<double>(exact.cost.costSd);
+  for (int32_t start = 0; start < exact.fromEachStart.target; ++start) {
+    const StartMeans& m = exact.fromEachStart.from[start];
+    f.fromEachStart.push_back({start, static_cast<double>(m.attempts), static_cast<double>(m.coke),
+                               static_cast<double>(m.pieces), static_cast<double>(m.cost)});
+  }
+  const CheapestPlan& plan = exact.plan;
+  for (int32_t level = 0; level < target; ++level) {
+    f.planAtLevel.push_back({level, plan.atLevel[level]});
+    if (exact.losesPiece[level]) f.planAfterLoss.push_back({level, plan.afterLoss[level]});
+  }
+  f.planCostMean = static_cast<double>(plan.costMean);
+  f.planCostSd = static_cast<double>(plan.costSd);
+  f.defaultCostMean = static_cast<double>(plan.defaultCostMean);
+}
+
+}  // namespace
+
 ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& exact,
                             const SimulationReport* simulation) {
   ReportFigures f{};
@@ -70,8 +105,8 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   chancesWithinCoke(kDesignMachine, p.initialLevel, p.targetLevel, budgets.data(),
                     f.cokeBudgetCurve.data(), static_cast<int32_t>(budgets.size()));
   for (const int64_t pieces : keepTryingPieceCounts(f))
-    f.pieceCurve.push_back(
-        chanceWithinEquipment(kDesignMachine, p.initialLevel, p.targetLevel, pieces));
+    f.pieceCurve.push_back(chanceWithinEquipment(kDesignMachine, p.initialLevel, p.targetLevel, pieces));
+  gatherOwnedFigures(f, exact, p.targetLevel);
   return f;
 }
 

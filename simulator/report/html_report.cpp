@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <initializer_list>
 #include <string>
 
 #include "simulator/report/chance_chart.h"
@@ -250,6 +251,97 @@ void writeKeepTrying(std::string& page, const ReportFigures& f) {
   page += "</table>\n";
 }
 
+// A header row of column names, the first over the rows' own headers.
+void headerRow(std::string& page, std::initializer_list<TextId> columns) {
+  page += "<tr>";
+  for (const TextId column : columns) {
+    page += "<th>";
+    appendText(page, column);
+    page += "</th>";
+  }
+  page += "</tr>\n";
+}
+
+void captionOf(std::string& page, const std::string& caption) {
+  page += "<caption>" + caption + "</caption>\n";
+}
+
+// Both budgets at once: the chance within the player's coke for a few pieces budgets.
+void writeBothTable(std::string& page, const ReportFigures& f) {
+  if (!f.bothGiven) return;
+  page += "<table id=\"keep-within-both\">\n";
+  std::string caption;
+  appendText(caption, TextId::keepBothHeading, groupedInteger(f.budgetCoke).c_str());
+  captionOf(page, caption);
+  headerRow(page, {TextId::keepBothPieces, TextId::keepBothChance});
+  for (size_t i = 0; i < f.bothPieces.size(); ++i) {
+    const std::string pieces = groupedInteger(f.bothPieces[i]);
+    appendf(page, "<tr id=\"keep-within-both-%lld\"><th>",
+            static_cast<long long>(f.bothPieces[i]));
+    appendText(page, TextId::valuePieces, pieces.c_str());
+    page += "</th><td>";
+    if (std::isfinite(f.bothChances[i]))
+      page += percentText(f.bothChances[i], 4);
+    else
+      appendText(page, TextId::valueNotExact);
+    page += "</td></tr>\n";
+  }
+  page += "</table>\n";
+}
+
+// With prices: the cost, the means from every start, and the cheapest plan.
+void writeCosts(std::string& page, const ReportFigures& f) {
+  if (!f.priced) return;
+  std::string prices;
+  appendText(prices, TextId::costPricesNote, groupedInteger(f.cokePrice).c_str(),
+             groupedInteger(f.piecePrice).c_str());
+  page += "<p id=\"cost-prices\">" + prices + "</p>\n<table id=\"keep-cost\">\n";
+  row(page, "keep-cost-mean", formatted("%.4f", f.keepCostMean), TextId::figureKeepCostMean);
+  row(page, "keep-cost-sd", formatted("%.4f", f.keepCostSd), TextId::figureKeepCostSd);
+  page += "</table>\n<table id=\"from-each-start\">\n";
+  std::string caption;
+  appendText(caption, TextId::fromEachStartHeading);
+  captionOf(page, caption);
+  headerRow(page, {TextId::columnStart, TextId::columnAttempts, TextId::columnCoke,
+                   TextId::columnEquipment, TextId::columnCost});
+  for (const ReportFigures::StartRow& r : f.fromEachStart) {
+    appendf(page, "<tr id=\"from-start-%d\"><th>", r.start);
+    appendText(page, TextId::valueLevel, r.start);
+    page += "</th>";
+    for (const double value : {r.attempts, r.coke, r.equipment, r.cost})
+      page += "<td>" + formatted("%.4f", value) + "</td>";
+    page += "</tr>\n";
+  }
+  page += "</table>\n<table id=\"cheapest-plan\">\n";
+  caption.clear();
+  appendText(caption, TextId::planTableHeading);
+  captionOf(page, caption);
+  headerRow(page, {TextId::columnLevel, TextId::columnChoice});
+  const auto choiceRow = [&](const char* id, int32_t level, int32_t choice, TextId header,
+                             TextId goOn) {
+    appendf(page, "<tr id=\"%s-%d\"><th>", id, level);
+    appendText(page, header, level);
+    page += "</th><td>";
+    if (choice < 0)
+      appendText(page, goOn);
+    else
+      appendText(page, TextId::planCellBuy, choice);
+    page += "</td></tr>\n";
+  };
+  for (const ReportFigures::PlanRow& r : f.planAtLevel)
+    choiceRow("plan-at", r.level, r.choice, TextId::valueLevel, TextId::planCellGoOn);
+  for (const ReportFigures::PlanRow& r : f.planAfterLoss)
+    choiceRow("plan-after-loss", r.level, r.choice, TextId::planCellAfterLoss,
+              TextId::planCellNext);
+  row(page, "plan-cost-mean", formatted("%.4f", f.planCostMean), TextId::figurePlanCostMean);
+  row(page, "plan-cost-sd", formatted("%.4f", f.planCostSd), TextId::figurePlanCostSd);
+  row(page, "plan-default-cost-mean", formatted("%.4f", f.defaultCostMean),
+      TextId::figureDefaultCostMean);
+  row(page, "plan-saving", formatted("%.4f", f.defaultCostMean - f.planCostMean),
+      TextId::figurePlanSaving);
+  page += "</table>\n";
+}
+
 }  // namespace
 
 bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
@@ -261,6 +353,9 @@ bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
   writeCharts(page, figures);
   writeFigures(page, figures);
   writeKeepTrying(page, figures);
+  // The keep-trying section goes on: what the player owns and what it costs.
+  writeBothTable(page, figures);
+  writeCosts(page, figures);
   page += "<footer>";
   appendText(page, TextId::reportFooter);
   page += "</footer>\n</main>\n</body>\n</html>\n";

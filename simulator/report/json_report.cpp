@@ -43,7 +43,44 @@ Json tallyJson(const ConsumptionTally& tally, double successes) {
   return object;
 }
 
-Json exactJson(const ExactReport& exact) {
+// A choice of the plan: null for going on (after a loss, taking the replacement), else the level
+// of the piece bought.
+Json choice(int32_t level) {
+  return level == kGoOn ? Json(nullptr) : Json(level);
+}
+
+Json fromEachStartJson(const FromEachStart& each) {
+  Json rows = Json::array();
+  for (int32_t start = 0; start < each.target; ++start) {
+    const StartMeans& m = each.from[start];
+    Json row = Json::object();
+    row["start"] = start;
+    row["attempts_mean"] = measure(static_cast<double>(m.attempts));
+    row["coke_mean"] = measure(static_cast<double>(m.coke));
+    row["equipment_mean"] = measure(static_cast<double>(m.pieces));
+    row["cost_mean"] = measure(static_cast<double>(m.cost));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Json planJson(const ExactReport& exact, int32_t target) {
+  const CheapestPlan& plan = exact.plan;
+  Json j = Json::object();
+  Json& atLevel = j["at_level"] = Json::array();
+  for (int32_t level = 0; level < target; ++level)
+    atLevel.push_back({{"level", level}, {"buy", choice(plan.atLevel[level])}});
+  Json& afterLoss = j["after_loss"] = Json::array();
+  for (int32_t level = 0; level < target; ++level)
+    if (exact.losesPiece[level])
+      afterLoss.push_back({{"level", level}, {"buy", choice(plan.afterLoss[level])}});
+  j["cost_mean"] = measure(static_cast<double>(plan.costMean));
+  j["cost_sd"] = measure(static_cast<double>(plan.costSd));
+  j["default_cost_mean"] = measure(static_cast<double>(plan.defaultCostMean));
+  return j;
+}
+
+Json exactJson(const ExactReport& exact, int32_t target) {
   const ExactFigures& e = exact.figures;
   Json j = Json::object();
   j["success_probability"] = measure(e.successProbability);
@@ -66,6 +103,14 @@ Json exactJson(const ExactReport& exact) {
   if (exact.coke.given) until["chance_within_coke"] = measure(exact.chanceWithinCoke);
   if (exact.equipment.given)
     until["chance_within_equipment"] = measure(exact.chanceWithinEquipment);
+  if (exact.coke.given && exact.equipment.given)
+    until["chance_within_both"] = measure(exact.both.chance);
+  if (exact.asked.given) {
+    until["cost_mean"] = measure(static_cast<double>(exact.cost.costMean));
+    until["cost_sd"] = measure(static_cast<double>(exact.cost.costSd));
+    j["from_each_start"] = fromEachStartJson(exact.fromEachStart);
+    j["plan"] = planJson(exact, target);
+  }
   return j;
 }
 
@@ -95,7 +140,7 @@ nlohmann::ordered_json reportJson(const SimulationParameters& p, const ExactRepo
   j["start"] = whole(p.initialLevel);
   j["target"] = whole(p.targetLevel);
   j["attempts"] = whole(p.attemptsPerSet);
-  j["exact"] = exactJson(exact);
+  j["exact"] = exactJson(exact, p.targetLevel);
   if (simulation) j["simulation"] = simulationJson(p, exact, *simulation);
   return j;
 }

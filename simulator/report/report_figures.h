@@ -61,6 +61,29 @@ struct ReportFigures {
   bool budgetEquipmentGiven;
   int64_t budgetEquipment;
   double chanceWithinBudgetEquipment;
+  // Both budgets at once: the chance, and the chance within the coke budget for a few pieces
+  // budgets up to the player's (NaN where it cannot be given exactly).
+  bool bothGiven;
+  double chanceWithinBoth;
+  std::vector<int64_t> bothPieces;
+  std::vector<double> bothChances;
+
+  // What it costs, when prices are named (the section is left out when priced is false).
+  bool priced;
+  int64_t cokePrice, piecePrice;
+  double keepCostMean, keepCostSd;
+  struct StartRow {
+    int32_t start;
+    double attempts, coke, equipment, cost;
+  };
+  std::vector<StartRow> fromEachStart;
+  // The cheapest plan: -1 goes on (after a loss, takes the replacement), else the level bought.
+  struct PlanRow {
+    int32_t level;
+    int32_t choice;
+  };
+  std::vector<PlanRow> planAtLevel, planAfterLoss;
+  double planCostMean, planCostSd, defaultCostMean;
 };
 
 }  // namespace enhance

@@ -65,6 +65,42 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
     t.print(TextId::withinEquipmentChance, budget, exact.chanceWithinEquipment * 100.0);
     t.print(TextId::withinEquipmentLuck, budget, (1.0 - exact.chanceWithinEquipment) * 100.0);
   }
+  if (exact.coke.given && exact.equipment.given)
+    t.print(TextId::withinBothChance, static_cast<long long>(exact.coke.amount),
+            static_cast<long long>(exact.equipment.amount), exact.both.chance * 100.0);
+}
+
+// With prices: the cost from the start, the means from every start, and the cheapest plan.
+void writeCostText(TextOutput& t, const ExactReport& exact, int32_t target) {
+  const BuyPrices& prices = exact.asked.prices;
+  t.print(TextId::costHeading, static_cast<long long>(prices.coke),
+          static_cast<long long>(prices.piece));
+  t.print(TextId::costTotal, static_cast<double>(exact.cost.costMean),
+          static_cast<double>(exact.cost.costSd));
+  t.print(TextId::costFromEachStart);
+  for (int32_t start = 0; start < exact.fromEachStart.target; ++start) {
+    const StartMeans& m = exact.fromEachStart.from[start];
+    t.print(TextId::costFromStartRow, start, static_cast<double>(m.attempts),
+            static_cast<double>(m.coke), static_cast<double>(m.pieces), static_cast<double>(m.cost));
+  }
+  const CheapestPlan& plan = exact.plan;
+  t.print(TextId::planHeading);
+  for (int32_t level = 0; level < target; ++level) {
+    if (plan.atLevel[level] == kGoOn)
+      t.print(TextId::planGoOn, level);
+    else
+      t.print(TextId::planBuy, level, plan.atLevel[level]);
+  }
+  for (int32_t level = 0; level < target; ++level) {
+    if (!exact.losesPiece[level]) continue;
+    if (plan.afterLoss[level] == kGoOn)
+      t.print(TextId::planAfterLossGoOn, level);
+    else
+      t.print(TextId::planAfterLossBuy, level, plan.afterLoss[level]);
+  }
+  t.print(TextId::planCost, static_cast<double>(plan.costMean), static_cast<double>(plan.costSd),
+          static_cast<double>(plan.defaultCostMean));
+  t.print(TextId::planSaving, static_cast<double>(plan.defaultCostMean - plan.costMean));
 }
 
 void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,
@@ -97,6 +133,7 @@ void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactRep
       t.print(TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
   }
   writeUntilReachedText(t, exact);
+  if (exact.asked.given) writeCostText(t, exact, p.targetLevel);
 }
 
 }  // namespace

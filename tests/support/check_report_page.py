@@ -1,6 +1,6 @@
 """Parses a report page as HTML5, strictly (any parse error fails), and prints what the tests
 check, one fact a line:
-  row ID<TAB>TEXT        each figure of the table
+  row ID<TAB>TEXT        each figure of the table (a row of several cells: theirs, spaced)
   headline TEXT          the headline chance
   chart ID<TAB>TITLE<TAB>AXIS LABELS<TAB>BARS<TAB>EMPTY   each chart
   external TAG           anything that would load from elsewhere or run
@@ -35,7 +35,8 @@ def main(path):
         if tag == "meta" and element.get("charset"):
             print("charset", element.get("charset").lower())
         if tag == "tr" and element.get("id"):
-            print("row", element.get("id"), text_of(element.find("td")), sep="\t")
+            cells = " ".join(text_of(cell) for cell in element.findall("td"))
+            print("row", element.get("id"), cells, sep="\t")
         if tag == "strong" and element.get("id") == "headline-chance":
             print("headline", text_of(element))
         if tag == SVG + "svg":

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -119,6 +120,14 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
       // Each once named another option.
       {{"--report"}, "enhance-sim: --report には値が必要です(書き出すHTMLファイルの名前)\n"},
       {{"--help=3"}, "enhance-sim: --help は値を取りません\n"},
+      // Both budgets at once: past the walk's limits, refused before anything is simulated.
+      {with({"--sets", "10", "--budget-coke", "100001", "--budget-equipment", "2"}),
+       "enhance-sim: --budget-equipment と一緒のとき --budget-coke は100000までです\n"},
+      // 1001 pieces mean 1000 losses, each at least 55 coke to climb to +10 and 12 to lose:
+      // 99999 coke leave room for them.
+      {{"--exact", "--start", "0", "--target", "12", "--attempts", "3", "--budget-coke", "99999",
+        "--budget-equipment", "1001"},
+       "enhance-sim: --budget-coke と一緒のとき --budget-equipment は1000までです\n"},
       {{"--version=3"}, "enhance-sim: --version は値を取りません\n"},
   };
   for (const Case& c : cases) {
@@ -144,8 +153,31 @@ TEST(CommandLine, EveryOptionNamesItselfWhenGivenWrong) {
       wrong.push_back({name, std::to_string(row.low - 1)});
       wrong.push_back({name, std::to_string(row.high + 1)});
     }
+    // LEVEL=PRICE: read whole, each level once, the level below the target (known at the end),
+    // and a +0 piece, being a new piece, at the new piece's price.
+    if (row.question && row.question->kind == QuestionKind::kLevelPrice) {
+      const std::vector<std::string> full = {"--exact", "--start", "0", "--target", "5",
+                                             "--attempts", "3"};
+      const auto plus = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = full;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+      };
+      const std::string tooDear = "1=" + std::to_string(row.high + 1);
+      wrong.push_back(plus({name, "3"}));
+      wrong.push_back(plus({name, "=5"}));
+      wrong.push_back(plus({name, "3="}));
+      wrong.push_back(plus({name, "x=5"}));
+      wrong.push_back(plus({name, "1=-1"}));
+      wrong.push_back(plus({name, tooDear}));
+      wrong.push_back(plus({name, "5=10"}));
+      wrong.push_back(plus({name, "30=10"}));
+      wrong.push_back(plus({name, "2=10", name, "2=10"}));
+      wrong.push_back(plus({"--equipment-price", "6", name, "0=5"}));
+    }
     for (const std::vector<std::string>& args : wrong) {
-      const std::string shown = args.size() == 1 ? args[0] : args[0] + " " + args[1];
+      std::string shown;
+      for (const std::string& a : args) shown += a + " ";
       const CommandRun run = runWith(args);
       EXPECT_EQ(run.status, 2) << shown;
       EXPECT_EQ(run.err.rfind("enhance-sim: " + name + " ", 0), 0u) << shown << ": " << run.err;
@@ -296,6 +328,118 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
       expected = numberAt(json, path);
     }
     EXPECT_EQ(std::strtod(row[i].c_str(), nullptr), expected) << path;
+  }
+}
+
+// +0 -> +3 never fails: 3 attempts, 1 + 2 + 3 coke, the one piece. With a coke at 10, a +1 piece
+// at 3 and a +2 piece at 5, the cheapest is to buy the +2 at once: 5 + 3 x 10 = 35 against 60.
+TEST(CommandLine, PricesOfTheCertainClimb) {
+  const std::vector<std::string> args = {
+      "--exact", "--start", "0", "--target", "3", "--attempts", "3", "--coke-price", "10",
+      "--equipment-price", "100", "--buy", "1=3", "--buy", "2=5", "--budget-coke", "6",
+      "--budget-equipment", "1"};
+  std::vector<std::string> jsonArgs = args;
+  jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+  const CommandRun run = runWith(jsonArgs);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json v = parsed(run.out);
+  EXPECT_EQ(numberAt(v, "exact.until_reached.cost_mean"), 60.0);
+  EXPECT_EQ(numberAt(v, "exact.until_reached.cost_sd"), 0.0);
+  EXPECT_EQ(numberAt(v, "exact.until_reached.chance_within_both"), 1.0);
+  const double fromEach[3][4] = {{3, 6, 1, 60}, {2, 5, 1, 50}, {1, 3, 1, 30}};
+  ASSERT_EQ(jsonAt(v, "exact.from_each_start")->size(), 3u);
+  for (int start = 0; start < 3; ++start) {
+    const std::string at = "exact.from_each_start." + std::to_string(start) + ".";
+    EXPECT_EQ(numberAt(v, at + "start"), start);
+    EXPECT_EQ(numberAt(v, at + "attempts_mean"), fromEach[start][0]) << start;
+    EXPECT_EQ(numberAt(v, at + "coke_mean"), fromEach[start][1]) << start;
+    EXPECT_EQ(numberAt(v, at + "equipment_mean"), fromEach[start][2]) << start;
+    EXPECT_EQ(numberAt(v, at + "cost_mean"), fromEach[start][3]) << start;
+  }
+  // From +1 the +2 piece beats two coke too (5 < 20); at +2 there is nothing above to buy.
+  EXPECT_EQ(numberAt(v, "exact.plan.at_level.0.buy"), 2.0);
+  EXPECT_EQ(numberAt(v, "exact.plan.at_level.1.buy"), 2.0);
+  EXPECT_TRUE(isNull(v, "exact.plan.at_level.2.buy"));
+  EXPECT_EQ(jsonAt(v, "exact.plan.after_loss")->size(), 0u);
+  EXPECT_EQ(numberAt(v, "exact.plan.cost_mean"), 35.0);
+  EXPECT_EQ(numberAt(v, "exact.plan.cost_sd"), 0.0);
+  EXPECT_EQ(numberAt(v, "exact.plan.default_cost_mean"), 60.0);
+
+  const std::string text = runWith(args).out;
+  for (const char* line : {"コークス6個以内かつ装備1個以内で目標に届く確率：100.0000%\n",
+                           "費用：期待値60.0000 標準偏差0.0000\n", "  +1：2.0000回 5.0000個 1.0000個 50.0000\n",
+                           "  +0：+2の装備を買う\n", "  +2：そのまま続ける\n",
+                           "費用：期待値35.0000 標準偏差0.0000(買わない場合の期待値60.0000)\n",
+                           "買わない場合より期待値で25.0000安くなります\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  std::vector<std::string> csvArgs = args;
+  csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+  const std::string csv = runWith(csvArgs).out;
+  const std::vector<std::string> header = splitCsv(csv.substr(0, csv.find('\n')));
+  const std::vector<std::string> values = splitCsv(csv.substr(csv.find('\n') + 1));
+  ASSERT_EQ(header.size(), values.size());
+  const auto cell = [&](const std::string& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    return at == header.end() ? std::string("missing") : values[size_t(at - header.begin())];
+  };
+  EXPECT_EQ(cell("exact.until_reached.chance_within_both"), "1");
+  EXPECT_EQ(cell("exact.from_each_start.2.cost_mean"), "30");
+  EXPECT_EQ(cell("exact.plan.at_level.0.buy"), "2");
+  EXPECT_EQ(cell("exact.plan.cost_mean"), "35");
+}
+
+// +3 -> +4 and +10 -> +11 are single geometric trials (success p, c coke an attempt) when nothing
+// else happens: mean c/p, spread c sqrt(1 - p) / p. From +10 a loss is met by buying another +10
+// piece for nothing, which the plan must take over a new piece at 5 (bought up to +10 anyway).
+TEST(CommandLine, PricesOfGeometricTrials) {
+  struct Case {
+    const char* start;
+    const char* target;
+    double p;
+    double coke;
+    std::vector<std::string> extra;
+    const char* mean;  // the key whose mean is c/p
+    const char* sd;
+  };
+  const Case cases[] = {
+      {"3", "4", 0.997, 4, {"--coke-price", "1"}, "exact.until_reached.cost_mean",
+       "exact.until_reached.cost_sd"},
+      {"10", "11", 0.339, 12, {"--coke-price", "1", "--equipment-price", "5", "--buy", "10=0"},
+       "exact.plan.cost_mean",
+       "exact.plan.cost_sd"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--exact", "--start", c.start, "--target", c.target,
+                                     "--attempts", "5", "--format", "json"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CommandRun run = runWith(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json v = parsed(run.out);
+    EXPECT_NEAR(numberAt(v, c.mean), c.coke / c.p, 1e-9) << c.start;
+    EXPECT_NEAR(numberAt(v, c.sd), c.coke * std::sqrt(1 - c.p) / c.p, 1e-9) << c.start;
+  }
+  const Json v = parsed(runWith({"--exact", "--start", "10", "--target", "11", "--attempts", "5",
+                                 "--format", "json", "--coke-price", "1", "--equipment-price", "5",
+                                 "--buy", "10=0"})
+                            .out);
+  EXPECT_EQ(numberAt(v, "exact.plan.at_level.0.buy"), 10.0);
+  EXPECT_EQ(numberAt(v, "exact.plan.after_loss.0.level"), 10.0);
+  EXPECT_EQ(numberAt(v, "exact.plan.after_loss.0.buy"), 10.0);
+  EXPECT_GT(numberAt(v, "exact.plan.default_cost_mean"), 12 / 0.339 + 1);
+}
+
+// Within c coke and e pieces from +3 to +4, nothing is ever lost: the chance is that one of
+// floor(c / 4) attempts succeeds, whatever e.
+TEST(CommandLine, ChanceWithinBothBudgetsOfALosslessClimb) {
+  for (const int coke : {3, 4, 9, 41}) {
+    const Json v = parsed(runWith({"--exact", "--start", "3", "--target", "4", "--attempts", "5",
+                                   "--format", "json", "--budget-coke", std::to_string(coke),
+                                   "--budget-equipment", "7"})
+                              .out);
+    EXPECT_NEAR(numberAt(v, "exact.until_reached.chance_within_both"),
+                1 - std::pow(0.003, coke / 4), 1e-15)
+        << coke;
   }
 }
 

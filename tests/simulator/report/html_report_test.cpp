@@ -331,6 +331,17 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
   expected["keep-luckier-coke"] = {100 * (1 - withinCoke)};
   expected["keep-within-equipment"] = {100 * withinEquipment};
   expected["keep-luckier-equipment"] = {100 * (1 - withinEquipment)};
+  // Both budgets: the table's rows for 1, 2 and 3 pieces, each as the JSON gives it alone.
+  for (const int pieces : {1, 2, 3}) {
+    const testing::CommandLineRun alone = testing::runSimulatorWithArguments(
+        {"--exact", "--start", "0", "--target", "12", "--attempts", "1000", "--format", "json",
+         "--budget-coke", "3000", "--budget-equipment", std::to_string(pieces)});
+    const double chance = testing::jsonAt(testing::parsedJson(alone.output),
+                                          "exact.until_reached.chance_within_both")
+                              ->get<double>();
+    expected["keep-within-both-" + std::to_string(pieces)] = {100 * chance};
+  }
+  EXPECT_EQ(expected["keep-within-both-3"][0], 100 * at("exact.until_reached.chance_within_both"));
   const PageFacts page = parsePageFile(path);
   ASSERT_EQ(page.parserStatus, 0) << page.parserOutput;
   expectRows(page, expected);
@@ -341,6 +352,58 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
     EXPECT_EQ(page.charts.at(id).emptyStates, 0) << id;
   }
   EXPECT_GT(page.charts.at("keep-pieces-chart").bars, 0);
+}
+
+// What the player owns and what it costs, for +0 -> +4 by hand: +0..+2 never fail (1 + 2 + 3
+// coke), +3 succeeds with p = 0.997 at 4 coke an attempt and loses nothing, so from there the
+// attempts are geometric (mean 1/p, spread sqrt(1 - p)/p). At 7 a coke a +3 piece for 20 beats
+// climbing there for 7, 14 or 21 more (from +0, +1, +2), saving 42 - 20. Within 15 coke the
+// climb leaves 9 for two tries at +3, whatever the pieces budget.
+TEST(HtmlReport, TheCostsAndBothBudgetsAreTheirOwnTables) {
+  REQUIRE_TOOL(testing::html5libAvailable(), "python3-html5lib");
+  testing::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/owned.html";
+  const testing::CommandLineRun run = testing::runSimulatorWithArguments(
+      {"--exact", "--start", "0", "--target", "4", "--attempts", "10", "--coke-price", "7",
+       "--equipment-price", "100", "--buy", "3=20", "--budget-coke", "15", "--budget-equipment",
+       "25", "--report", path});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const double p = 0.997;
+  const double sd = 28 * std::sqrt(1 - p) / p;
+  std::map<std::string, std::vector<double>> expected = {
+      {"keep-cost-mean", {42 + 28 / p}},
+      {"keep-cost-sd", {sd}},
+      {"plan-cost-mean", {20 + 28 / p}},
+      {"plan-cost-sd", {sd}},
+      {"plan-default-cost-mean", {42 + 28 / p}},
+      {"plan-saving", {22}},
+      {"plan-at-0", {3}},
+      {"plan-at-1", {3}},
+      {"plan-at-2", {3}},
+      {"plan-at-3", {}},
+  };
+  const double cokeBelow[4] = {6, 5, 3, 0};
+  for (int start = 0; start < 4; ++start) {
+    const double coke = cokeBelow[start] + 4 / p;
+    expected["from-start-" + std::to_string(start)] = {3 - start + 1 / p, coke, 1, 7 * coke};
+  }
+  for (int i = 1; i <= 20; ++i)
+    expected["keep-within-both-" + std::to_string((i * 25 + 19) / 20)] = {
+        100 * (1 - std::pow(1 - p, 2))};
+  const PageFacts page = parsePageFile(path);
+  ASSERT_EQ(page.parserStatus, 0) << page.parserOutput;
+  int bothRows = 0;
+  for (const auto& [id, cell] : page.rows) bothRows += id.rfind("keep-within-both-", 0) == 0;
+  EXPECT_EQ(bothRows, 20);
+  for (const auto& [id, values] : expected) {
+    const auto row = page.rows.find(id);
+    ASSERT_NE(row, page.rows.end()) << "no row " << id;
+    const std::vector<Number> shown = numbersIn(row->second);
+    ASSERT_EQ(shown.size(), values.size()) << id << ": " << row->second;
+    for (size_t i = 0; i < values.size(); ++i)
+      EXPECT_NEAR(shown[i].value, values[i], 0.5 * std::pow(10.0, -shown[i].decimals) + 1e-9)
+          << id << ": " << row->second;
+  }
 }
 
 TEST(HtmlReport, WriteErrorIsReportedWithItsReason) {
