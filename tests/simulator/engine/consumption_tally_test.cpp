@@ -1,4 +1,5 @@
 #include "simulator/engine/consumption_tally.h"
+#include "simulator/rules/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST(ConsumptionTally, CokeAndEquipmentOfHandTracedSets) {
   for (const Case& c : cases) {
     const auto trace = traceOf(c.levels);
     const int32_t n = static_cast<int32_t>(c.levels.size()) - 1;
-    EXPECT_EQ(cokeForSet(*trace, n), c.coke) << c.what;
-    EXPECT_EQ(equipmentForSet(*trace, n), c.pieces) << c.what;
+    EXPECT_EQ(cokeForSet(kDesignMachine, *trace, n), c.coke) << c.what;
+    EXPECT_EQ(equipmentForSet(kDesignMachine, *trace, n), c.pieces) << c.what;
   }
 }
 
