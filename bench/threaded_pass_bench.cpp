@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/threaded_pass.h"
 #include "simulator/pass/pass_planning.h"
@@ -22,7 +22,8 @@ void runPasses(benchmark::State& state, const SimulationParameters& p, int threa
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, kDesignMachine, p, planPass(p, threads), *results, *scratch, nullptr);
+    runSimulationOnThreads(*g, kDesignMachine, p, planPass(p, threads), *results, *scratch,
+                           nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.counters["threads"] = threads;

@@ -145,7 +145,8 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
       if (!hit) continue;
       results->successfulSets += 1.0;
       if (p.countCoke == 1) tallyCoke(results->coke, kDesignMachine, scratch->trace, n);
-      if (p.countEquipment == 1) tallyEquipment(results->equipment, kDesignMachine, scratch->trace, n);
+      if (p.countEquipment == 1)
+        tallyEquipment(results->equipment, kDesignMachine, scratch->trace, n);
     }
   }
   benchmark::DoNotOptimize(results->successfulSets);

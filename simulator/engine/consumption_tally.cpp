@@ -14,7 +14,8 @@ void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
 bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters) {
   int64_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
-    if (machine.levels[level].cokePerAttempt > dearest) dearest = machine.levels[level].cokePerAttempt;
+    if (machine.levels[level].cokePerAttempt > dearest)
+      dearest = machine.levels[level].cokePerAttempt;
   return dearest * parameters.attemptsPerSet <= kMaxValuePerSet;
 }
 

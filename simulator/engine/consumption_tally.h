@@ -66,8 +66,8 @@ inline void tallyCoke(ConsumptionTally& tally, const Machine& machine, const Lev
   addToTally(tally, cokeForSet(machine, trace, n));
 }
 
-inline void tallyEquipment(ConsumptionTally& tally, const Machine& machine,
-                           const LevelTrace& trace, int32_t n) {
+inline void tallyEquipment(ConsumptionTally& tally, const Machine& machine, const LevelTrace& trace,
+                           int32_t n) {
   addToTally(tally, equipmentForSet(machine, trace, n));
 }
 

@@ -30,9 +30,9 @@ void FreePassResults::operator()(PassResults* results) const {
   platform::freeZeroedPages(results, sizeof(PassResults));
 }
 
-void runSimulation(RandomGenerator& g, const Machine& machine, const SimulationParameters& parameters,
-                   const PassPlan& plan, PassResults& results, PassScratch& scratch,
-                   PassEnvironment* environment) {
+void runSimulation(RandomGenerator& g, const Machine& machine,
+                   const SimulationParameters& parameters, const PassPlan& plan,
+                   PassResults& results, PassScratch& scratch, PassEnvironment* environment) {
   PassBookkeeping bookkeeping(parameters, results, environment);
   bookkeeping.start();
   prepareTrialLoopTables(scratch.tables, machine, parameters, plan);

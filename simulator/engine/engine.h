@@ -50,10 +50,11 @@ using PassResultsHolder = std::unique_ptr<PassResults, FreePassResults>;
 PassResultsHolder newPassResults();
 
 // Runs every set of a pass (floor(repetitions) of them) of the machine on this thread, whatever
-// the plan's threads, and tallies the successful ones as the parameters ask. `environment`, if given, hears
-// of the pass's progress and may end it early.
-void runSimulation(RandomGenerator& g, const Machine& machine, const SimulationParameters& parameters,
-                   const PassPlan& plan, PassResults& results, PassScratch& scratch,
+// the plan's threads, and tallies the successful ones as the parameters ask. `environment`, if
+// given, hears of the pass's progress and may end it early.
+void runSimulation(RandomGenerator& g, const Machine& machine,
+                   const SimulationParameters& parameters, const PassPlan& plan,
+                   PassResults& results, PassScratch& scratch,
                    PassEnvironment* environment = nullptr);
 
 }  // namespace enhance

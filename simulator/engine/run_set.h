@@ -21,9 +21,10 @@ struct SetOutcome {
   int32_t attempts;
 };
 
-// Runs one set of the machine whose rules are `rules` into `trace`, one attempt after another. Only a successful attempt that lands on
-// the target counts. runSimulation takes the same draws for each set, in the fastest form of
-// simulator/engine/trial_loop.h, which keeps no trace where it need not.
+// Runs one set of the machine whose rules are `rules` into `trace`, one attempt after another. Only
+// a successful attempt that lands on the target counts. runSimulation takes the same draws for each
+// set, in the fastest form of simulator/engine/trial_loop.h, which keeps no trace where it need
+// not.
 SetOutcome runSet(RandomGenerator& g, const FourfoldRules& rules,
                   const SimulationParameters& parameters, LevelTrace& trace);
 

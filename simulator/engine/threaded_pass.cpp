@@ -293,7 +293,10 @@ void tallyFirstSets(TrueRun& run, Segment& segment, size_t sets, PassBookkeeping
   run.generator = std::move(segment.generator);
   run.position = segment.start;
   runSetBatches(
-      *run.generator, scratch, [&] { return NextBatch{static_cast<double>(sets), INT64_MAX}; },
+      *run.generator, scratch,
+      [&] {
+        return NextBatch{static_cast<double>(sets), INT64_MAX};
+      },
       [&](const TalliedSet& set) {
         bookkeeping.tallyOnly(set);
         run.position += 2 * static_cast<uint64_t>(set.attempts);
@@ -354,8 +357,8 @@ void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassS
 }  // namespace
 
 void runSimulationOnThreads(RandomGenerator& g, const Machine& machine,
-                            const SimulationParameters& p,
-                            const PassPlan& plan, PassResults& results, PassScratch& scratch,
+                            const SimulationParameters& p, const PassPlan& plan,
+                            PassResults& results, PassScratch& scratch,
                             PassEnvironment* environment, uint64_t words) {
   const int threads = plan.threads;
   // A record never seeded seeds itself at its first draw, by a rule that knows the record by

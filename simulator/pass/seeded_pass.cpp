@@ -6,7 +6,8 @@
 namespace enhance {
 
 PassPlan startSeededPass(RandomGenerator& g, const Machine& /*machine*/, uint32_t seed,
-                         const SimulationParameters& parameters, int threads, PassResults& results) {
+                         const SimulationParameters& parameters, int threads,
+                         PassResults& results) {
   resetPassResults(results);
   seedWithInteger(g, seed);
   // The plan's chance is the design machine's until the exact figures take a machine; it only
@@ -15,9 +16,8 @@ PassPlan startSeededPass(RandomGenerator& g, const Machine& /*machine*/, uint32_
 }
 
 void runSeededPass(RandomGenerator& g, const Machine& machine, uint32_t seed,
-                   const SimulationParameters& parameters,
-                   int threadsChosen, PassResults& results, PassScratch& scratch,
-                   PassEnvironment& environment) {
+                   const SimulationParameters& parameters, int threadsChosen, PassResults& results,
+                   PassScratch& scratch, PassEnvironment& environment) {
   const int threads =
       threadsChosen > 0 ? threadsChosen : defaultPassThreads(parameters, environment);
   const PassPlan plan = startSeededPass(g, machine, seed, parameters, threads, results);

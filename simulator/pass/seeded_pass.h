@@ -21,8 +21,7 @@ PassPlan startSeededPass(RandomGenerator& g, const Machine& machine, uint32_t se
 // Starts the pass (on `threadsChosen` threads when above 0, else on as many as it gains from) and
 // runs it.
 void runSeededPass(RandomGenerator& g, const Machine& machine, uint32_t seed,
-                   const SimulationParameters& parameters,
-                   int threadsChosen, PassResults& results, PassScratch& scratch,
-                   PassEnvironment& environment);
+                   const SimulationParameters& parameters, int threadsChosen, PassResults& results,
+                   PassScratch& scratch, PassEnvironment& environment);
 
 }  // namespace enhance

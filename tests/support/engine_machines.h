@@ -13,26 +13,26 @@ namespace enhance {
 // the replacement at +0 or higher; chances never rise. Too tall for the scalar form's packed
 // failure constant, so that form takes its plain attempt.
 inline const Machine kTwentyLevels = handMachine({
-    {1.0, 0, false, 1},    // +0
-    {1.0, 0, false, 2},    // +1
-    {0.97, 2, false, 3},   // +2 stays
-    {0.93, 2, false, 3},   // +3 drops
-    {0.90, 4, false, 4},   // +4 stays
-    {0.85, 4, false, 5},   // +5 drops
-    {0.80, 0, false, 6},   // +6 resets
-    {0.76, 0, true, 7},    // +7 loses the piece
-    {0.70, 7, false, 8},   // +8 drops
-    {0.65, 5, true, 9},    // +9 loses the piece, the replacement at +5
-    {0.60, 0, false, 10},  // +10 resets
-    {0.55, 11, false, 11}, // +11 stays
-    {0.51, 8, true, 12},   // +12 loses, replacement at +8
-    {0.45, 12, false, 13}, // +13 drops
-    {0.40, 0, true, 14},   // +14 loses
-    {0.35, 0, false, 15},  // +15 resets
-    {0.30, 10, true, 16},  // +16 loses, replacement at +10
-    {0.26, 16, false, 17}, // +17 drops
-    {0.20, 0, true, 18},   // +18 loses
-    {0.0, 0, true, 19},    // +19, the top
+    {1.0, 0, false, 1},     // +0
+    {1.0, 0, false, 2},     // +1
+    {0.97, 2, false, 3},    // +2 stays
+    {0.93, 2, false, 3},    // +3 drops
+    {0.90, 4, false, 4},    // +4 stays
+    {0.85, 4, false, 5},    // +5 drops
+    {0.80, 0, false, 6},    // +6 resets
+    {0.76, 0, true, 7},     // +7 loses the piece
+    {0.70, 7, false, 8},    // +8 drops
+    {0.65, 5, true, 9},     // +9 loses the piece, the replacement at +5
+    {0.60, 0, false, 10},   // +10 resets
+    {0.55, 11, false, 11},  // +11 stays
+    {0.51, 8, true, 12},    // +12 loses, replacement at +8
+    {0.45, 12, false, 13},  // +13 drops
+    {0.40, 0, true, 14},    // +14 loses
+    {0.35, 0, false, 15},   // +15 resets
+    {0.30, 10, true, 16},   // +16 loses, replacement at +10
+    {0.26, 16, false, 17},  // +17 drops
+    {0.20, 0, true, 18},    // +18 loses
+    {0.0, 0, true, 19},     // +19, the top
 });
 
 // Every failure loses the piece; the replacements start at various levels.

@@ -33,8 +33,7 @@ bool makeFailureFields(const Machine& machine, uint64_t& fields) {
 
 bool chancesNeverRise(const Machine& machine) {
   for (int32_t level = 1; level <= machine.top; ++level)
-    if (machine.levels[level].successChance > machine.levels[level - 1].successChance)
-      return false;
+    if (machine.levels[level].successChance > machine.levels[level - 1].successChance) return false;
   return true;
 }
 

@@ -41,7 +41,8 @@ void prepareClasses(TrialLoopTables& loop, const Machine& machine) {
 
   int32_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
-    if (machine.levels[level].cokePerAttempt > dearest) dearest = machine.levels[level].cokePerAttempt;
+    if (machine.levels[level].cokePerAttempt > dearest)
+      dearest = machine.levels[level].cokePerAttempt;
 
   // Draw m is (upper word << 21 | lower word >> 11), so m < t when upper < t >> 21 and m >= t
   // when upper > t >> 21: the upper word decides every threshold except one equal to it.
@@ -55,8 +56,7 @@ void prepareClasses(TrialLoopTables& loop, const Machine& machine) {
     const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
     int inside = 0;
     for (int32_t j = 0; j < thresholds && loop.fewestLevelsSucceeded + j <= machine.top; ++j) {
-      const uint64_t t =
-          loop.rules.thresholds[loop.fewestLevelsSucceeded + j] >> 21;
+      const uint64_t t = loop.rules.thresholds[loop.fewestLevelsSucceeded + j] >> 21;
       if (t > last) ++buckets.leastClass[b];
       if (t >= first && t <= last) {
         ++inside;

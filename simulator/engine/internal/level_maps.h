@@ -39,11 +39,11 @@ struct alignas(64) LaneTable {
 // Why a composed-map form cannot run a machine; None: it can.
 enum class ComposedMapsDecline {
   None,
-  ChancesRise,           // a draw's class must not depend on the level
-  TooManyStates,         // two copies of a map over the states fit 64 bytes
-  GroupCokeOverAByte,    // a group's coke is summed in a byte
-  ThresholdsShareBucket, // at most one success chance inside each 1/32 of the draws
-  ThresholdNotSplit,     // (AVX2) no chance below 1/32, nor with a zero byte under its bucket
+  ChancesRise,            // a draw's class must not depend on the level
+  TooManyStates,          // two copies of a map over the states fit 64 bytes
+  GroupCokeOverAByte,     // a group's coke is summed in a byte
+  ThresholdsShareBucket,  // at most one success chance inside each 1/32 of the draws
+  ThresholdNotSplit,      // (AVX2) no chance below 1/32, nor with a zero byte under its bucket
 };
 
 const char* composedMapsDeclineReason(ComposedMapsDecline decline);
@@ -70,12 +70,12 @@ struct TrialLoopTables {
   bool replaysSuccesses;
   ComposedMapsDecline avx512Decline;
   ComposedMapsDecline avx2Decline;
-  int32_t targetReached;         // the state: top + 1
-  int32_t stateCount;            // top + 2
-  int32_t fewestLevelsSucceeded; // by any draw: the levels that always succeed
+  int32_t targetReached;          // the state: top + 1
+  int32_t stateCount;             // top + 2
+  int32_t fewestLevelsSucceeded;  // by any draw: the levels that always succeed
   int32_t drawClasses;
-  int32_t noDraw;                // the class of "no draw", past the end of a block
-  int32_t paddedClasses;         // drawClasses + 1
+  int32_t noDraw;         // the class of "no draw", past the end of a block
+  int32_t paddedClasses;  // drawClasses + 1
   DrawBuckets buckets;
   // One draw of each class, for the walks one draw at a time.
   uint8_t stepMap[kMaxPaddedClasses][kMaxStates];

@@ -1,10 +1,11 @@
 #include "simulator/engine/consumption_tally.h"
-#include "simulator/rules/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
+
+#include "simulator/rules/machine.h"
 
 namespace enhance {
 namespace {

@@ -1,8 +1,8 @@
 // The trial loop against a plain per-attempt loop written straight from the machine's rules: for
-// the design's machine and a few others, over thousands of random parameter sets, every set must end alike (reached or not, attempts, coke,
-// pieces) and leave both generators at the same place in the stream. Every form of the trial
-// loop runs, on every refill form, as far as this build and CPU have them; the output names
-// those it lacks.
+// the design's machine and a few others, over thousands of random parameter sets, every set must
+// end alike (reached or not, attempts, coke, pieces) and leave both generators at the same place in
+// the stream. Every form of the trial loop runs, on every refill form, as far as this build and CPU
+// have them; the output names those it lacks.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -49,11 +49,10 @@ TEST(OtherMachines, FailureConstantHoldsTheMachinesThatFitIt) {
       {"+5 stays at +5", withLevel(kEveryFailureLoses, 5, {0.3, 5, true, 7}), true, true},
       {"twenty levels: above +16", kTwentyLevels, true, false},
       {"a failure to +8", withLevel(kTwentyLevels, 8, {0.7, 8, false, 8}), true, false},
-      {"+15 fails to +4",
-       withLevel(kDesignMachine, 15, {0.101, 4, true, 17}), true, false},
+      {"+15 fails to +4", withLevel(kDesignMachine, 15, {0.101, 4, true, 17}), true, false},
       {"+0 can fail to +0, +16 to +2",
-       withLevel(withLevel(kDesignMachine, 0, {0.999, 0, false, 1}), 16, {0.0, 2, true, 18}),
-       false, false},
+       withLevel(withLevel(kDesignMachine, 0, {0.999, 0, false, 1}), 16, {0.0, 2, true, 18}), false,
+       false},
   };
   auto rules = std::make_unique<FourfoldRules>();
   for (const Case& c : cases) {
@@ -88,8 +87,7 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
       {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevels, 1, {0.35, 0, true, 32}),
        false, false},
       {"coke 31 an attempt fits", withLevel(kTwoLevels, 1, {0.35, 0, true, 31}), true, true},
-      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), false,
-       false},
+      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), false, false},
       {"0.5 is a multiple of 1/32", withLevel(kTwoLevels, 0, {0.5, 0, false, 3}), true, false},
       {"0.02 lies below 1/32",
        withLevel(withLevel(kTwoLevels, 0, {0.5001, 0, false, 3}), 1, {0.02, 0, true, 5}), true,
@@ -224,8 +222,7 @@ TEST(OtherMachines, SimulatedChancesAgreeWithExactOnes) {
     const double chance = static_cast<double>(exactSetChance(*c.machine, c.p));
     const double sets = c.p.repetitions;
     const double standardError = std::sqrt(chance * (1.0 - chance) / sets);
-    EXPECT_NEAR(results->successfulSets / sets, chance, 4.0 * standardError)
-        << "exact " << chance;
+    EXPECT_NEAR(results->successfulSets / sets, chance, 4.0 * standardError) << "exact " << chance;
   }
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "simulator/analysis/exact_figures.h"
 #include "random/sfmt.h"
+#include "simulator/analysis/exact_figures.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/pass_planning.h"
 

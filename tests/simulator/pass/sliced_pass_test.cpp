@@ -44,7 +44,8 @@ TEST(SlicedPass, SlicesAddUpToTheUnbrokenPass) {
     const PassResultsHolder unbroken = newPassResults();
     const auto scratch = std::make_unique<PassScratch>();
     testing::FakePassEnvironment environment;
-    runSeededPass(*unbrokenGenerator, kDesignMachine, kSeed, c.p, 1, *unbroken, *scratch, environment);
+    runSeededPass(*unbrokenGenerator, kDesignMachine, kSeed, c.p, 1, *unbroken, *scratch,
+                  environment);
 
     const auto slicedGenerator = std::make_unique<RandomGenerator>();
     SlicedPass sliced{};
