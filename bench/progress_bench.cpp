@@ -25,7 +25,8 @@ void runPasses(benchmark::State& state, const ProgressDisplay* display) {
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 1234);
-    runSimulation(*g, kLongSets, plan, *results, *scratch, display ? &console : nullptr);
+    runSimulation(*g, kDesignMachine, kLongSets, plan, *results, *scratch,
+                  display ? &console : nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLongSets.repetitions));

@@ -22,7 +22,8 @@ void runPasses(benchmark::State& state, const SimulationParameters& p, int threa
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, p, planPass(p, threads), *results, *scratch, nullptr);
+    runSimulationOnThreads(*g, kDesignMachine, p, planPass(p, threads), *results, *scratch,
+                           nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
   state.counters["threads"] = threads;

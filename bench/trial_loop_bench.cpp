@@ -14,7 +14,9 @@
 #include "simulator/engine/engine.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/pass/pass_planning.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/machine_rules.h"
+#include "support/engine_machines.h"
 
 namespace enhance {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 struct Workload {
   SimulationParameters parameters;
   int sets;  // per benchmark iteration
+  const Machine* machine = &kDesignMachine;
 };
 
 // A: +0 to +16 in up to 10000 attempts (nearly every set runs them all), both tallies on.
@@ -33,8 +36,14 @@ const Workload kWorkloadB = {{0, 12, 1000, 0, 0, 0}, 400};
 // C: +0 to +10 in up to 1000 attempts, both tallies: short sets, most of them successful.
 const Workload kWorkloadC = {{0, 10, 1000, 0, 1, 1}, 2000};
 
-const Workload* const kWorkloads[] = {&kWorkloadA, &kWorkloadA0, &kWorkloadB, &kWorkloadC};
-const char* const kWorkloadNames[] = {"A", "A0", "B", "C"};
+// T: a machine of 20 levels (tests/support/engine_machines.h), +0 to +19 in up to 10000 attempts,
+// both tallies: what a machine other than the design's costs on each form.
+const Workload kWorkloadT = {{0, 19, 10000, 0, 1, 1}, 20, &kTwentyLevels};
+
+const Workload* const kWorkloads[] = {&kWorkloadA, &kWorkloadA0, &kWorkloadB, &kWorkloadC,
+                                      &kWorkloadT};
+const char* const kWorkloadNames[] = {"A", "A0", "B", "C", "T (20 levels)"};
+constexpr int kTwentyLevelWorkload = 4;
 
 // Runs the benchmark on the trial loop path and refill path numbered by the two arguments from
 // `first`, named in the label, and goes back to the fastest paths afterwards; a path this CPU
@@ -80,7 +89,7 @@ void BM_TrialLoop(benchmark::State& state) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  prepareTrialLoopTables(scratch->tables, w.parameters, planPass(w.parameters, 1));
+  prepareTrialLoopTables(scratch->tables, *w.machine, w.parameters, planPass(w.parameters, 1));
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   // runSimulation's loop and batch size, counting the attempts.
@@ -135,8 +144,9 @@ void ordinaryLoop(benchmark::State& state, const Workload& w) {
       attempts += n;
       if (!hit) continue;
       results->successfulSets += 1.0;
-      if (p.countCoke == 1) tallyCoke(results->coke, scratch->trace, n);
-      if (p.countEquipment == 1) tallyEquipment(results->equipment, scratch->trace, n);
+      if (p.countCoke == 1) tallyCoke(results->coke, kDesignMachine, scratch->trace, n);
+      if (p.countEquipment == 1)
+        tallyEquipment(results->equipment, kDesignMachine, scratch->trace, n);
     }
   }
   benchmark::DoNotOptimize(results->successfulSets);
@@ -205,7 +215,7 @@ void BM_WholePass_A(benchmark::State& state) {
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulation(*g, p, planPass(p, 1), *results, *scratch);
+    runSimulation(*g, kDesignMachine, p, planPass(p, 1), *results, *scratch);
   }
   benchmark::DoNotOptimize(results->successfulSets);
 }
@@ -222,6 +232,11 @@ void loopAndRefillPaths(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TrialLoop)->Apply(loopAndRefillPaths);
+// The 20-level machine on the scalar form and on the composed-map forms.
+BENCHMARK(BM_TrialLoop)
+    ->Args({kTwentyLevelWorkload, kScalar, kSse2XorLast})
+    ->Args({kTwentyLevelWorkload, kComposedAvx2, kSse2XorLast})
+    ->Args({kTwentyLevelWorkload, kComposed, kAvx512Refill});
 BENCHMARK(BM_Ordinary)->DenseRange(0, 3);
 BENCHMARK(BM_DrawsOnly)
     ->Args({kScalar, kSse2})

@@ -164,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_
 EMSCRIPTEN_KEEPALIVE void web_pass_start(int32_t start, int32_t target, int32_t attempts,
                                          double sets, int32_t coke, int32_t equipment,
                                          uint32_t seed) {
-  startSlicedPass(pass, theGenerator, seed,
+  startSlicedPass(pass, theGenerator, kDesignMachine, seed,
                   parametersOf(start, target, attempts, sets, coke, equipment));
 }
 

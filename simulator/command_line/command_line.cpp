@@ -99,7 +99,8 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   const uint32_t seed = r.seedGiven ? r.seed : io.seeds.seedForPass();
   const PassResultsHolder results = newPassResults();
   const auto scratch = std::make_unique<PassScratch>();
-  runSeededPass(theGenerator, seed, p, r.threads, *results, *scratch, io.environment);
+  runSeededPass(theGenerator, kDesignMachine, seed, p, r.threads, *results, *scratch,
+                io.environment);
   const SimulationReport simulation{seed, *results};
   writeReport(out, r.format, p, exact, &simulation);
   if (const int status = finishOutput(out, err)) return status;

@@ -129,7 +129,8 @@ int runDialogue(const DialogueIo& io) {
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
     d->out.print(TextId::announcement);
     if (!flushOutput(*d)) break;
-    runSeededPass(theGenerator, seed, parameters, io.threads, *results, *scratch, io.environment);
+    runSeededPass(theGenerator, kDesignMachine, seed, parameters, io.threads, *results, *scratch,
+                  io.environment);
     printReport(*d, parameters, *results);
     mode = askContinue(*d);
   }

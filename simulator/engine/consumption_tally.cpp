@@ -11,20 +11,28 @@ void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
   tally.distinctCount = 0;
 }
 
-int32_t cokeForSet(const LevelTrace& trace, int32_t n) {
+bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters) {
+  int64_t dearest = 0;
+  for (int32_t level = 0; level <= machine.top; ++level)
+    if (machine.levels[level].cokePerAttempt > dearest)
+      dearest = machine.levels[level].cokePerAttempt;
+  return dearest * parameters.attemptsPerSet <= kMaxValuePerSet;
+}
+
+int32_t cokeForSet(const Machine& machine, const LevelTrace& trace, int32_t n) {
   int32_t coke = 0;
   for (int32_t k = 0; k < n; ++k) {
-    coke += kLevelRules[trace.levels[k]].cokePerAttempt;
+    coke += machine.levels[trace.levels[k]].cokePerAttempt;
   }
   return coke;
 }
 
-int32_t equipmentForSet(const LevelTrace& trace, int32_t n) {
+int32_t equipmentForSet(const Machine& machine, const LevelTrace& trace, int32_t n) {
   int32_t pieces = 1;
   // A failure is an attempt after which the level did not go up.
   for (int32_t k = 0; k < n; ++k)
     pieces +=
-        kLevelRules[trace.levels[k]].failureLosesPiece && trace.levels[k + 1] <= trace.levels[k];
+        machine.levels[trace.levels[k]].failureLosesPiece && trace.levels[k + 1] <= trace.levels[k];
   return pieces;
 }
 

@@ -4,12 +4,15 @@
 #include <cstdint>
 
 #include "simulator/engine/level_trace.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/machine_rules.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
 
-// The costliest set: every attempt at the highest price. Pieces are fewer: one per attempt.
+// The costliest set of the design's machine: every attempt at the highest price. Pieces are
+// fewer: one per attempt. The tallies hold values up to this; a pass on another machine must fit
+// (tallyHoldsPass).
 inline constexpr int32_t kMaxValuePerSet = kMaxAttemptsPerSet * largestCokePerAttempt();
 static_assert(kMaxValuePerSet >= kMaxAttemptsPerSet + 1, "the tallies also count pieces");
 inline constexpr int32_t kTallyCapacity = kMaxValuePerSet + 1;
@@ -35,11 +38,15 @@ inline void resetEquipmentTally(ConsumptionTally& tally) {
   resetTally(tally, 1);
 }
 
+// Whether every set of the pass, at the machine's dearest price for each attempt, has a coke
+// count the tallies hold.
+bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters);
+
 // Coke used by a set of n attempts: each attempt's price at the level it was made at.
-int32_t cokeForSet(const LevelTrace& trace, int32_t n);
+int32_t cokeForSet(const Machine& machine, const LevelTrace& trace, int32_t n);
 
 // Pieces used by a set: the first, plus one per failure that loses the piece.
-int32_t equipmentForSet(const LevelTrace& trace, int32_t n);
+int32_t equipmentForSet(const Machine& machine, const LevelTrace& trace, int32_t n);
 
 // `sets` (at least 1) successful sets that took `value`.
 inline void addSetsToTally(ConsumptionTally& tally, int32_t value, int64_t sets) {
@@ -54,12 +61,14 @@ inline void addToTally(ConsumptionTally& tally, int32_t value) {
   addSetsToTally(tally, value, 1);
 }
 
-inline void tallyCoke(ConsumptionTally& tally, const LevelTrace& trace, int32_t n) {
-  addToTally(tally, cokeForSet(trace, n));
+inline void tallyCoke(ConsumptionTally& tally, const Machine& machine, const LevelTrace& trace,
+                      int32_t n) {
+  addToTally(tally, cokeForSet(machine, trace, n));
 }
 
-inline void tallyEquipment(ConsumptionTally& tally, const LevelTrace& trace, int32_t n) {
-  addToTally(tally, equipmentForSet(trace, n));
+inline void tallyEquipment(ConsumptionTally& tally, const Machine& machine, const LevelTrace& trace,
+                           int32_t n) {
+  addToTally(tally, equipmentForSet(machine, trace, n));
 }
 
 // Summed in the order in which the values first occurred; 0 when no set succeeded.

@@ -7,7 +7,6 @@
 #include "simulator/engine/set_batches.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/platform/platform.h"
-#include "simulator/rules/machine_rules.h"
 
 namespace enhance {
 
@@ -31,12 +30,12 @@ void FreePassResults::operator()(PassResults* results) const {
   platform::freeZeroedPages(results, sizeof(PassResults));
 }
 
-void runSimulation(RandomGenerator& g, const SimulationParameters& parameters,
-                   const PassPlan& plan, PassResults& results, PassScratch& scratch,
-                   PassEnvironment* environment) {
+void runSimulation(RandomGenerator& g, const Machine& machine,
+                   const SimulationParameters& parameters, const PassPlan& plan,
+                   PassResults& results, PassScratch& scratch, PassEnvironment* environment) {
   PassBookkeeping bookkeeping(parameters, results, environment);
   bookkeeping.start();
-  prepareTrialLoopTables(scratch.tables, parameters, plan);
+  prepareTrialLoopTables(scratch.tables, machine, parameters, plan);
   // Sets run in batches that end where a progress call is due, so that the environment sees the
   // same sets and can stop the pass after the same one as with one call a set.
   runSetBatches(

@@ -10,6 +10,7 @@
 #include "simulator/engine/level_trace.h"
 #include "simulator/engine/pass_environment.h"
 #include "simulator/engine/pass_plan.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -22,7 +23,8 @@ struct PassResults {
 };
 
 // What a pass works in and leaves nothing of worth in: the last set's levels and the trial
-// loop's tables for the pass's parameters. Allocated once per run, like the results.
+// loop's tables for the pass's machine and parameters. Allocated once per run, like the results,
+// and value-initialized (zeroed).
 struct PassScratch {
   LevelTrace trace;
   internal::TrialLoopTables tables;
@@ -47,11 +49,12 @@ struct FreePassResults {
 using PassResultsHolder = std::unique_ptr<PassResults, FreePassResults>;
 PassResultsHolder newPassResults();
 
-// Runs every set of a pass (floor(repetitions) of them) on this thread, whatever the plan's
-// threads, and tallies the successful ones as the parameters ask. `environment`, if given, hears
-// of the pass's progress and may end it early.
-void runSimulation(RandomGenerator& g, const SimulationParameters& parameters,
-                   const PassPlan& plan, PassResults& results, PassScratch& scratch,
+// Runs every set of a pass (floor(repetitions) of them) of the machine on this thread, whatever
+// the plan's threads, and tallies the successful ones as the parameters ask. `environment`, if
+// given, hears of the pass's progress and may end it early.
+void runSimulation(RandomGenerator& g, const Machine& machine,
+                   const SimulationParameters& parameters, const PassPlan& plan,
+                   PassResults& results, PassScratch& scratch,
                    PassEnvironment* environment = nullptr);
 
 }  // namespace enhance

@@ -293,7 +293,10 @@ void tallyFirstSets(TrueRun& run, Segment& segment, size_t sets, PassBookkeeping
   run.generator = std::move(segment.generator);
   run.position = segment.start;
   runSetBatches(
-      *run.generator, scratch, [&] { return NextBatch{static_cast<double>(sets), INT64_MAX}; },
+      *run.generator, scratch,
+      [&] {
+        return NextBatch{static_cast<double>(sets), INT64_MAX};
+      },
       [&](const TalliedSet& set) {
         bookkeeping.tallyOnly(set);
         run.position += 2 * static_cast<uint64_t>(set.attempts);
@@ -353,21 +356,22 @@ void stitchChunk(Chunk& chunk, TrueRun& run, PassBookkeeping& bookkeeping, PassS
 
 }  // namespace
 
-void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& p,
-                            const PassPlan& plan, PassResults& results, PassScratch& scratch,
+void runSimulationOnThreads(RandomGenerator& g, const Machine& machine,
+                            const SimulationParameters& p, const PassPlan& plan,
+                            PassResults& results, PassScratch& scratch,
                             PassEnvironment* environment, uint64_t words) {
   const int threads = plan.threads;
   // A record never seeded seeds itself at its first draw, by a rule that knows the record by
   // its address: its copies could not follow.
   if (threads <= 1 || neverSeeded(g)) {
-    runSimulation(g, p, plan, results, scratch, environment);
+    runSimulation(g, machine, p, plan, results, scratch, environment);
     return;
   }
   PassBookkeeping bookkeeping(p, results, environment);
   bookkeeping.start();
   if (!bookkeeping.over()) {
     const auto seeded = std::make_unique<RandomGenerator>(g);
-    prepareTrialLoopTables(scratch.tables, p, plan);
+    prepareTrialLoopTables(scratch.tables, machine, p, plan);
     const uint64_t chunkWords = words > 0 ? words : kStandardChunkWords;
     ThreadedPass pass(*seeded, p, scratch.tables, threads, chunkWords);
     pass.startWorkers(threads);

@@ -15,8 +15,9 @@ namespace enhance {
 // Runs the pass as runSimulation does, with the plan's threads as workers (1 or fewer: on this
 // thread alone), each taking chunks of `chunkWords` words of the stream (0: the standard
 // chunk, whose jump is built in). Leaves g where runSimulation would.
-void runSimulationOnThreads(RandomGenerator& g, const SimulationParameters& parameters,
-                            const PassPlan& plan, PassResults& results, PassScratch& scratch,
+void runSimulationOnThreads(RandomGenerator& g, const Machine& machine,
+                            const SimulationParameters& parameters, const PassPlan& plan,
+                            PassResults& results, PassScratch& scratch,
                             PassEnvironment* environment, uint64_t chunkWords = 0);
 
 }  // namespace enhance

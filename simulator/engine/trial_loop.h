@@ -13,11 +13,13 @@
 #include "simulator/engine/internal/tallied_set.h"
 #include "simulator/engine/internal/trial_loop_forms.h"
 #include "simulator/engine/level_trace.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
 
-// Everything a pass's sets share; prepareTrialLoopTables builds it from the pass's parameters.
+// Everything a pass's sets share; prepareTrialLoopTables builds it from the pass's machine and
+// parameters.
 using internal::prepareTrialLoopTables;
 using internal::TrialLoopTables;
 
@@ -51,5 +53,17 @@ struct CpuFormsOf<TrialLoopForm> {
 // AVX-512 loop with the AVX-512 refill. A form this build or CPU lacks is not taken: the one in
 // use stays. Not for use while another thread runs sets.
 void forceFormsOfACpuWith(TrialLoopForm form);
+
+// Each form checks, when the tables are built for a machine, whether it can run that machine;
+// the scalar form runs every machine. A form that cannot declines, and the next slower one that
+// can runs the sets instead (runTalliedSets does this on its own).
+//
+// Why `form` cannot run the tables' machine; nullptr when it can.
+const char* formDeclineReason(TrialLoopForm form, const TrialLoopTables& loop);
+// The form that runs the tables' sets: the active one, or the fastest slower one that can.
+TrialLoopForm formRunning(const TrialLoopTables& loop);
+// Why `form` cannot run `machine`, as formDeclineReason, for a program about to run it: for
+// ENHANCE_SIM_PATH naming a form that declines the machine in use. nullptr when it can.
+const char* formDeclinesMachine(TrialLoopForm form, const Machine& machine);
 
 }  // namespace enhance

@@ -27,13 +27,14 @@ class SliceEnd : public PassEnvironment {
 
 }  // namespace
 
-void startSlicedPass(SlicedPass& pass, RandomGenerator& g, uint32_t seed,
+void startSlicedPass(SlicedPass& pass, RandomGenerator& g, const Machine& machine, uint32_t seed,
                      const SimulationParameters& parameters) {
   if (!pass.results) pass.results = newPassResults();
   if (!pass.scratch) pass.scratch = std::make_unique<PassScratch>();
+  pass.machine = machine;
   pass.parameters = parameters;
   // One thread: a slice is a short stretch of one pass, too short to gain from more.
-  pass.plan = startSeededPass(g, seed, parameters, 1, *pass.results);
+  pass.plan = startSeededPass(g, machine, seed, parameters, 1, *pass.results);
   pass.seed = seed;
   pass.setsDone = 0.0;
 }
@@ -44,7 +45,7 @@ double runPassSlice(SlicedPass& pass, RandomGenerator& g, int64_t attemptBudget)
   SimulationParameters slice = pass.parameters;
   slice.repetitions = setsToRun - pass.setsDone;
   SliceEnd end(attemptBudget);
-  runSimulation(g, slice, pass.plan, *pass.results, *pass.scratch, &end);
+  runSimulation(g, pass.machine, slice, pass.plan, *pass.results, *pass.scratch, &end);
   pass.setsDone += end.setsDone() < 0.0 ? slice.repetitions : end.setsDone();
   return pass.setsDone;
 }

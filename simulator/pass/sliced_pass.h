@@ -9,11 +9,13 @@
 #include "random/sfmt.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/pass_plan.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
 
 struct SlicedPass {
+  Machine machine;
   SimulationParameters parameters;
   PassPlan plan;
   uint32_t seed;
@@ -23,7 +25,7 @@ struct SlicedPass {
 };
 
 // Starts the pass as startSeededPass does, on one thread; no set is run yet.
-void startSlicedPass(SlicedPass& pass, RandomGenerator& g, uint32_t seed,
+void startSlicedPass(SlicedPass& pass, RandomGenerator& g, const Machine& machine, uint32_t seed,
                      const SimulationParameters& parameters);
 
 // Runs the pass's next sets on `g`, stopping after the one with which they reach

@@ -1,7 +1,7 @@
 // The trial loop by composed level maps with AVX2 (see trial_loop_avx512.cpp for the idea).
 //
 // AVX2 has no byte permute across a whole register: its byte shuffle looks up 16 entries within
-// each 128-bit half. A map over the 18 states is looked up as two halves of 16 (the lower and the
+// each 128-bit half. A map over up to 32 states is looked up as two halves of 16 (the lower and the
 // upper states), each broadcast to both halves of a register from the same tables the AVX-512
 // form uses, and the two results merged: five instructions where AVX-512 needs one. The level is
 // carried as a plain integer, read out of the group's composed map in memory.
@@ -24,31 +24,8 @@ namespace {
 
 // Draws are classified from 13 bits of their upper word, sixteen in 16-bit lanes of a register:
 // the bucket (its top five bits, as in the AVX-512 form) and the byte below it, compared with the
-// same byte of the bucket's threshold. Equal bytes leave the draw undecided, and the vector is then
-// classified exactly (about one vector in 40).
-struct SubThresholds {
-  uint8_t leastPlusOne[kBuckets];  // the bucket's least class, plus one
-  uint8_t subThreshold[kBuckets];  // the byte below the bucket bits of its threshold; 0: none
-  bool distinguishable;
-};
-
-constexpr SubThresholds makeSubThresholds() {
-  SubThresholds table{};
-  table.distinguishable = true;
-  for (int b = 0; b < kBuckets; ++b) {
-    table.leastPlusOne[b] = static_cast<uint8_t>(kBucketTable.leastClass[b] + 1);
-    const uint32_t threshold = kBucketTable.threshold[b];
-    const bool inside = (threshold >> kBucketShift) == static_cast<uint32_t>(b) && threshold != 0;
-    table.subThreshold[b] = inside ? static_cast<uint8_t>(threshold >> (kBucketShift - 8)) : 0;
-    // A zero byte would mean "no threshold"; bucket 0 must have none, as padding draws land there.
-    if (inside && table.subThreshold[b] == 0) table.distinguishable = false;
-    if (inside && b == 0) table.distinguishable = false;
-  }
-  return table;
-}
-constexpr SubThresholds kSubThresholds = makeSubThresholds();
-static_assert(kSubThresholds.distinguishable,
-              "no threshold may have a zero byte below its bucket bits, nor lie in bucket 0");
+// same byte of the bucket's threshold (DrawBuckets::subThreshold). Equal bytes leave the draw
+// undecided, and the vector is then classified exactly (about one vector in 40).
 
 // The bytes of a 32-entry byte table at the indices in `low` (each index plus 0x70, saturated:
 // 16 and up have the top bit set, which the shuffle reads as zero) and `high` (each index less
@@ -69,10 +46,10 @@ ENHANCE_AVX2_LOOP_TARGET inline __m256i highIndices(__m256i index) {
 }
 
 // The classes of the sixteen draws whose words are w[0..3] (words 8k..8k+7 in w[k]), as bytes in
-// draw order, kNoDraw from `count` on; the draws at `words` are classified exactly when a draw
+// draw order, "no draw" from `count` on; the draws at `words` are classified exactly when a draw
 // is undecided. Words past `count` must be zero.
-ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const __m256i* w, const uint32_t* words,
-                                                      int32_t count) {
+ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const TrialLoopTables& loop, const __m256i* w,
+                                                      const uint32_t* words, int32_t count) {
   // 13 bits of each upper word, low in each 64-bit lane, two registers' worth interleaved in each
   // 32-bit lane, then packed to 16 bits: draws 0,4,1,5,8,12,9,13 and 2,6,3,7,10,14,11,15.
   constexpr int kDropped = 32 + kBucketShift - 8;
@@ -84,18 +61,19 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const __m256i* w, const ui
   const __m256i bucket = _mm256_srli_epi16(bits, 8);
   const __m256i low = lowIndices(bucket);
   const __m256i high = highIndices(bucket);
-  const __m256i threshold = lookup(kSubThresholds.subThreshold, low, high);
+  const __m256i threshold = lookup(loop.buckets.subThreshold, low, high);
   // At or above the threshold byte: one class less than the bucket's least plus one.
   const __m256i atOrAbove = _mm256_cmpeq_epi8(_mm256_max_epu8(bits, threshold), bits);
   const __m256i classes =
-      _mm256_and_si256(_mm256_add_epi8(lookup(kSubThresholds.leastPlusOne, low, high), atOrAbove),
+      _mm256_and_si256(_mm256_add_epi8(lookup(loop.buckets.leastPlusOne, low, high), atOrAbove),
                        _mm256_set1_epi16(0xFF));
   const __m256i undecided = _mm256_andnot_si256(
       _mm256_cmpeq_epi8(threshold, _mm256_setzero_si256()), _mm256_cmpeq_epi8(bits, threshold));
   if ((_mm256_movemask_epi8(undecided) & 0x55555555) != 0) [[unlikely]] {
     alignas(16) uint8_t exact[kDrawsPerVector];
     for (int32_t i = 0; i < kDrawsPerVector; ++i)
-      exact[i] = static_cast<uint8_t>(i < count ? drawClass(drawBits53(words + 2 * i)) : kNoDraw);
+      exact[i] = static_cast<uint8_t>(i < count ? drawClass(loop, drawBits53(words + 2 * i))
+                                                : loop.noDraw);
     return _mm_load_si128(reinterpret_cast<const __m128i*>(exact));
   }
   const __m128i scrambled =
@@ -105,7 +83,7 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const __m256i* w, const ui
   const __m128i drawn =
       _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)),
                      _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  return _mm_blendv_epi8(_mm_set1_epi8(kNoDraw), inOrder, drawn);
+  return _mm_blendv_epi8(_mm_set1_epi8(static_cast<char>(loop.noDraw)), inOrder, drawn);
 }
 
 // The form's vector work.
@@ -123,18 +101,21 @@ struct Avx2 {
   static int32_t piecesOf(Costs costs) { return costs.pieces; }
 
   // Reads only the words of the draws: the last vector of a block ends at the generator's end.
-  ENHANCE_AVX2_LOOP_TARGET static __m128i classifyVector(const uint32_t* words, int32_t count) {
+  ENHANCE_AVX2_LOOP_TARGET static __m128i classifyVector(const TrialLoopTables& loop,
+                                                         const uint32_t* words, int32_t count) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i w[4];
     for (int k = 0; k < 4; ++k)
       w[k] = _mm256_maskload_epi32(reinterpret_cast<const int*>(words + 8 * k),
                                    _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * count - 8 * k), lane));
-    return classifyWords(w, words, count);
+    return classifyWords(loop, w, words, count);
   }
 
   // The refill has no AVX2 form with the classification fused in that pays: SSE2 with the
   // previous block's term last is as fast as an AVX2 recursion here, and the fused work slows it.
-  static bool refillClassifying(RandomGenerator&, ClassifiedDraws&) { return false; }
+  static bool refillClassifying(RandomGenerator&, const TrialLoopTables&, ClassifiedDraws&) {
+    return false;
+  }
 
   ENHANCE_AVX2_LOOP_TARGET static __m256i load(const char* at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
@@ -163,7 +144,7 @@ struct Avx2 {
     alignas(32) uint8_t composed[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(composed), map);
     const int32_t next = composed[level];
-    if (next == kTargetReached) return true;
+    if (next == loop.targetReached) return true;
     if (kCosts) {
       alignas(32) uint8_t cokeBytes[32];
       alignas(32) uint8_t piecesBytes[32];

@@ -8,8 +8,8 @@
 // over that group finds the attempt that did it, so each set takes exactly the draws the scalar
 // loop takes. The classes of a block's draws are worked out once, for all the sets of a batch
 // that take them; the groups start wherever a set does, and are padded with "no draw" at the
-// block's end. Constraint for a maintainer: a state must fit a byte lane, two copies of a map in
-// 64 bytes, and a group's coke in a byte (static_asserts in level_maps.h and below).
+// block's end. A machine runs here only if a state fits a byte lane, two copies of a map fit 64
+// bytes, and a group's coke a byte: checked when the tables are built (level_maps.cpp).
 #include "simulator/engine/internal/trial_loop_forms.h"
 
 #if defined(ENHANCE_X86_64_FORMS)
@@ -31,28 +31,30 @@ namespace {
 #define ENHANCE_FORM_CLASSIFY_TARGET ENHANCE_AVX512_CLASSIFY_TARGET
 #include "simulator/engine/internal/composed_map_sets.inc"
 
-// The classes of `count` (at most 16) draws, one a 32-bit lane; kNoDraw in the lanes past
+// The classes of `count` (at most 16) draws, one a 32-bit lane; "no draw" in the lanes past
 // `count`. The draws' words are `lower` and `higher`, and in memory at `words` for the rare
 // vector decided draw by draw.
-ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m512i higher,
+ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(const TrialLoopTables& loop,
+                                                            __m512i lower, __m512i higher,
                                                             const uint32_t* words, int32_t count) {
   const __mmask16 drawn = static_cast<__mmask16>(count >= 16 ? 0xFFFF : (1u << count) - 1);
   const __m512i oddLanes =
       _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
   const __m512i upper = _mm512_permutex2var_epi32(lower, oddLanes, higher);
   const __m512i bucket = _mm512_srli_epi32(upper, kBucketShift);
-  const __m512i* least = reinterpret_cast<const __m512i*>(kBucketTable.leastClass);
-  const __m512i* thresholds = reinterpret_cast<const __m512i*>(kBucketTable.threshold);
+  const __m512i* least = reinterpret_cast<const __m512i*>(loop.buckets.leastClass);
+  const __m512i* thresholds = reinterpret_cast<const __m512i*>(loop.buckets.threshold);
   const __m512i threshold = _mm512_permutex2var_epi32(_mm512_loadu_si512(thresholds), bucket,
                                                       _mm512_loadu_si512(thresholds + 1));
   const __m512i leastClasses =
       _mm512_permutex2var_epi32(_mm512_loadu_si512(least), bucket, _mm512_loadu_si512(least + 1));
   const __m512i oneMore = _mm512_add_epi32(leastClasses, _mm512_set1_epi32(1));
-  const __m512i noDraw = _mm512_set1_epi32(kNoDraw);
+  const __m512i noDraw = _mm512_set1_epi32(loop.noDraw);
   if (_mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold) != 0) [[unlikely]] {
     alignas(64) uint32_t classes[kDrawsPerVector];
     for (int32_t i = 0; i < kDrawsPerVector; ++i)
-      classes[i] = i < count ? drawClass(drawBits53(words + 2 * i)) : kNoDraw;
+      classes[i] = static_cast<uint32_t>(i < count ? drawClass(loop, drawBits53(words + 2 * i))
+                                                   : loop.noDraw);
     return _mm512_load_si512(classes);
   }
   return _mm512_mask_mov_epi32(
@@ -62,12 +64,13 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(__m512i lower, __m51
 
 // The same from memory, reading only the words of the draws: the last vector of a block ends at
 // the generator's end.
-ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyLanes(const uint32_t* words, int32_t count) {
+ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyLanes(const TrialLoopTables& loop,
+                                                            const uint32_t* words, int32_t count) {
   const __mmask16 lower = static_cast<__mmask16>(count >= 8 ? 0xFFFF : (1u << 2 * count) - 1);
   const __mmask16 higher = static_cast<__mmask16>(count >= 16 ? 0xFFFF
                                                   : count > 8 ? (1u << 2 * (count - 8)) - 1
                                                               : 0);
-  return classifyWords(_mm512_maskz_loadu_epi32(lower, words),
+  return classifyWords(loop, _mm512_maskz_loadu_epi32(lower, words),
                        _mm512_maskz_loadu_epi32(higher, words + kDrawsPerVector), words, count);
 }
 
@@ -97,14 +100,16 @@ struct Avx512 {
         _mm_cvtsi128_si64(_mm512_extracti32x4_epi32(costs, kCopyOffset / 16)));
   }
 
-  ENHANCE_AVX512_CLASSIFY_TARGET static __m128i classifyVector(const uint32_t* words,
+  ENHANCE_AVX512_CLASSIFY_TARGET static __m128i classifyVector(const TrialLoopTables& loop,
+                                                               const uint32_t* words,
                                                                int32_t count) {
-    return _mm512_cvtepi32_epi8(classifyLanes(words, count));
+    return _mm512_cvtepi32_epi8(classifyLanes(loop, words, count));
   }
 
   // Where the generator's block is used up: the refill with the classification fused in, where
   // the recursion leaves the vector units idle. False when the refill form in use is another.
   ENHANCE_AVX512_CLASSIFY_TARGET static bool refillClassifying(RandomGenerator& g,
+                                                               const TrialLoopTables& loop,
                                                                ClassifiedDraws& classified) {
 #if defined(ENHANCE_HAVE_AVX512_REFILL)
     // A vector is two visits' draws: the first half waits for the second.
@@ -120,21 +125,22 @@ struct Avx512 {
         firstHalf = lanes;
         firstHalfWords = words;
       } else {
-        storeVector(
-            classified, first - kDrawsPerVisit,
-            _mm512_cvtepi32_epi8(classifyWords(firstHalf, lanes, firstHalfWords, kDrawsPerVector)));
+        storeVector(loop, classified, first - kDrawsPerVisit,
+                    _mm512_cvtepi32_epi8(
+                        classifyWords(loop, firstHalf, lanes, firstHalfWords, kDrawsPerVector)));
       }
     };
     if (!refillBlockVisitingAvx512(g, classify)) return false;
-    storeVector(classified, drawsPerBlock() - kDrawsPerVisit,
-                _mm512_cvtepi32_epi8(classifyWords(firstHalf, _mm512_setzero_si512(),
+    storeVector(loop, classified, drawsPerBlock() - kDrawsPerVisit,
+                _mm512_cvtepi32_epi8(classifyWords(loop, firstHalf, _mm512_setzero_si512(),
                                                    firstHalfWords, kDrawsPerVisit)));
-    padClassified(classified, kVectorsPerBlock);
+    padClassified(loop, classified, kVectorsPerBlock);
     classified.count = drawsPerBlock();
     classified.synced = 1;  // the first draw, taken by the refill
     return true;
 #else
     (void)g;
+    (void)loop;
     (void)classified;
     return false;
 #endif
@@ -160,7 +166,7 @@ struct Avx512 {
       map = _mm512_permutexvar_epi8(map, load(maps, rest[k]));
     }
     const __m512i next = _mm512_permutexvar_epi8(level, map);
-    const __m512i targetReached = _mm512_set1_epi8(kTargetReached);
+    const __m512i targetReached = _mm512_set1_epi8(static_cast<char>(loop.targetReached));
     if (_mm512_mask_cmpeq_epi8_mask(1, next, targetReached) != 0) return true;
     if (kCosts) {
       constexpr __mmask64 kCostLanes = uint64_t{1} | uint64_t{1} << kCopyOffset;

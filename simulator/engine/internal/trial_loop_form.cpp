@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "random/cpu_features.h"
 #include "random/refill_form.h"
 #include "simulator/engine/trial_loop.h"
@@ -18,18 +20,59 @@ constinit CpuFormTable<TrialLoopForm, internal::TrialLoopFunction, kTrialLoopFor
 
 namespace {
 [[maybe_unused]] const bool theFastestIsChosen = CpuFormsOf<TrialLoopForm>::table.chooseFastest();
+
+internal::ComposedMapsDecline declineOf(TrialLoopForm form, const TrialLoopTables& loop) {
+  switch (form) {
+    case TrialLoopForm::kAvx512:
+      return loop.avx512Decline;
+    case TrialLoopForm::kAvx2:
+      return loop.avx2Decline;
+    case TrialLoopForm::kScalar:
+      break;
+  }
+  return internal::ComposedMapsDecline::None;
+}
+
+// The function of the form that runs the tables' sets. A few compares a batch of sets.
+internal::TrialLoopFunction functionRunning(const TrialLoopTables& loop) {
+  const auto& table = CpuFormsOf<TrialLoopForm>::table;
+  if (declineOf(table.active(), loop) == internal::ComposedMapsDecline::None)
+    return table.activeFunction();
+  return kTrialLoopForms[static_cast<int32_t>(formRunning(loop))].function;
+}
+
 }  // namespace
+
+const char* formDeclineReason(TrialLoopForm form, const TrialLoopTables& loop) {
+  const internal::ComposedMapsDecline decline = declineOf(form, loop);
+  if (decline == internal::ComposedMapsDecline::None) return nullptr;
+  return internal::composedMapsDeclineReason(decline);
+}
+
+TrialLoopForm formRunning(const TrialLoopTables& loop) {
+  int32_t row = static_cast<int32_t>(activeForm<TrialLoopForm>());
+  while (row > 0 && (!formAvailable(TrialLoopForm(row)) ||
+                     declineOf(TrialLoopForm(row), loop) != internal::ComposedMapsDecline::None))
+    --row;
+  return TrialLoopForm(row);
+}
+
+const char* formDeclinesMachine(TrialLoopForm form, const Machine& machine) {
+  // The tables are large for the stack; the machine's part is what decides.
+  const auto loop = std::make_unique<TrialLoopTables>();
+  prepareTrialLoopTables(*loop, machine, {0, 1, 1, 1.0, 0, 0}, PassPlan{});
+  return formDeclineReason(form, *loop);
+}
 
 TalliedSet runTalliedSet(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace) {
   TalliedSet set;
-  CpuFormsOf<TrialLoopForm>::table.activeFunction()(g, loop, trace, &set, 1, 0);
+  functionRunning(loop)(g, loop, trace, &set, 1, 0);
   return set;
 }
 
 int32_t runTalliedSets(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
                        TalliedSet* sets, int32_t maxSets, int64_t attemptBudget) {
-  return CpuFormsOf<TrialLoopForm>::table.activeFunction()(g, loop, trace, sets, maxSets,
-                                                           attemptBudget);
+  return functionRunning(loop)(g, loop, trace, sets, maxSets, attemptBudget);
 }
 
 void forceFormsOfACpuWith(TrialLoopForm form) {

@@ -9,11 +9,11 @@ namespace enhance {
 namespace internal {
 
 TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace) {
-  const SetOutcome outcome = runSet(g, loop.parameters, trace);
+  const SetOutcome outcome = runSet(g, loop.rules, loop.parameters, trace);
   if (!outcome.reachedTarget || !loop.countsCosts)
     return {outcome.reachedTarget, outcome.attempts, 0, 1};
-  return {true, outcome.attempts, cokeForSet(trace, outcome.attempts),
-          equipmentForSet(trace, outcome.attempts)};
+  return {true, outcome.attempts, cokeForSet(loop.machine, trace, outcome.attempts),
+          equipmentForSet(loop.machine, trace, outcome.attempts)};
 }
 
 int32_t talliedSetsScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include "simulator/rules/machine.h"
+
 namespace enhance {
 namespace {
 
@@ -39,8 +41,8 @@ TEST(ConsumptionTally, CokeAndEquipmentOfHandTracedSets) {
   for (const Case& c : cases) {
     const auto trace = traceOf(c.levels);
     const int32_t n = static_cast<int32_t>(c.levels.size()) - 1;
-    EXPECT_EQ(cokeForSet(*trace, n), c.coke) << c.what;
-    EXPECT_EQ(equipmentForSet(*trace, n), c.pieces) << c.what;
+    EXPECT_EQ(cokeForSet(kDesignMachine, *trace, n), c.coke) << c.what;
+    EXPECT_EQ(equipmentForSet(kDesignMachine, *trace, n), c.pieces) << c.what;
   }
 }
 

@@ -1,8 +1,8 @@
-// The trial loop against a plain per-attempt loop written straight from the rules table: over
-// thousands of random parameter sets, every set must end alike (reached or not, attempts, coke,
-// pieces) and leave both generators at the same place in the stream. Every form of the trial
-// loop runs, on every refill form, as far as this build and CPU have them; the output names
-// those it lacks.
+// The trial loop against a plain per-attempt loop written straight from the machine's rules: for
+// the design's machine and a few others, over thousands of random parameter sets, every set must
+// end alike (reached or not, attempts, coke, pieces) and leave both generators at the same place in
+// the stream. Every form of the trial loop runs, on every refill form, as far as this build and CPU
+// have them; the output names those it lacks.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -27,7 +27,8 @@
 #include "simulator/engine/internal/trial_loop_forms.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/pass/pass_planning.h"
-#include "simulator/rules/machine_rules.h"
+#include "simulator/rules/machine.h"
+#include "support/engine_machines.h"
 
 namespace enhance {
 namespace {
@@ -45,11 +46,12 @@ std::ostream& operator<<(std::ostream& out, const SetResult& r) {
              << ", pieces " << r.pieces << "}";
 }
 
-SetResult plainSet(RandomGenerator& g, const SimulationParameters& p) {
+SetResult plainSet(RandomGenerator& g, const SimulationParameters& p,
+                   const Machine& machine = kDesignMachine) {
   SetResult result{false, 0, 0, 1};
   int32_t level = p.initialLevel;
   while (result.attempts < p.attemptsPerSet) {
-    const LevelRule& rule = kLevelRules[level];
+    const LevelRule& rule = machine.levels[level];
     ++result.attempts;
     result.coke += rule.cokePerAttempt;
     if (nextReal53(g) < rule.successChance) {
@@ -67,19 +69,20 @@ SetResult plainSet(RandomGenerator& g, const SimulationParameters& p) {
 
 // The set as runSimulation runs it, on the active paths, with both tallies asked for.
 SetResult engineSet(RandomGenerator& g, const SimulationParameters& p, TrialLoopTables& loop,
-                    LevelTrace& trace) {
+                    LevelTrace& trace, const Machine& machine = kDesignMachine) {
   SimulationParameters tallied = p;
   tallied.countCoke = 1;
   tallied.countEquipment = 1;
-  prepareTrialLoopTables(loop, tallied, planPass(tallied, 1));
+  prepareTrialLoopTables(loop, machine, tallied, planPass(tallied, 1));
   const TalliedSet set = runTalliedSet(g, loop, trace);
   // The costs of a set that missed the target are tallied nowhere.
   if (!set.reachedTarget) return {false, set.attempts, 0, 1};
   return {true, set.attempts, set.coke, set.pieces};
 }
 
-SetResult plainTalliedSet(RandomGenerator& g, const SimulationParameters& p) {
-  const SetResult result = plainSet(g, p);
+SetResult plainTalliedSet(RandomGenerator& g, const SimulationParameters& p,
+                          const Machine& machine = kDesignMachine) {
+  const SetResult result = plainSet(g, p, machine);
   if (!result.reachedTarget) return {false, result.attempts, 0, 1};
   return result;
 }
@@ -120,7 +123,7 @@ void burnWords(RandomGenerator& a, RandomGenerator& b, int32_t words) {
   }
 }
 
-void randomSetsMatch() {
+void randomSetsMatch(const Machine& machine, int rounds) {
   std::mt19937 choose(20261213);
   auto fast = std::make_unique<RandomGenerator>();
   auto plain = std::make_unique<RandomGenerator>();
@@ -132,11 +135,12 @@ void randomSetsMatch() {
   int64_t sets = 0;
   int64_t reached = 0;
   int64_t atBlockEnd = 0;
-  for (int round = 0; round < 3000; ++round) {
+  const int32_t top = machine.top;
+  for (int round = 0; round < rounds; ++round) {
     SimulationParameters p{};
-    p.initialLevel = uniformInt(0, 15);
-    // Targets at, below and above the start; +16 from +15 starts.
-    p.targetLevel = round % 4 == 0 ? uniformInt(1, p.initialLevel + 1) : uniformInt(1, 16);
+    p.initialLevel = uniformInt(0, top - 1);
+    // Targets at, below and above the start; the top from the level under it.
+    p.targetLevel = round % 4 == 0 ? uniformInt(1, p.initialLevel + 1) : uniformInt(1, top);
     // Mostly short sets (one attempt, a few, around one block), some up to the limit.
     const int32_t attemptChoices[] = {1,
                                       2,
@@ -168,8 +172,8 @@ void randomSetsMatch() {
           burnWords(*fast, *plain, uniformInt(0, 623));
           break;
       }
-      const SetResult expected = plainTalliedSet(*plain, p);
-      const SetResult actual = engineSet(*fast, p, *loop, *trace);
+      const SetResult expected = plainTalliedSet(*plain, p, machine);
+      const SetResult actual = engineSet(*fast, p, *loop, *trace, machine);
       ASSERT_EQ(actual, expected) << "+" << p.initialLevel << " to +" << p.targetLevel << " in "
                                   << p.attemptsPerSet << ", seed " << seed << ", set " << set;
       ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
@@ -180,11 +184,33 @@ void randomSetsMatch() {
   // The random choices above must have covered both outcomes and the block's end.
   EXPECT_GT(reached, sets / 10);
   EXPECT_LT(reached, sets * 9 / 10);
-  EXPECT_GT(atBlockEnd, 1000);
+  EXPECT_GT(atBlockEnd, rounds / 3);
 }
 
 TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
-  onEveryPath([](const char*) { randomSetsMatch(); });
+  onEveryPath([](const char*) { randomSetsMatch(kDesignMachine, 3000); });
+}
+
+// Other machines: each fast form accepts the first three (so that it, not the scalar form, runs
+// their sets) and declines the last, whose sets the scalar form then runs.
+TEST(EngineDifferential, OtherMachinesMatchThePlainLoopSetForSet) {
+  struct Case {
+    const char* name;
+    const Machine* machine;
+    bool fastFormsAccept;
+  };
+  const Case cases[] = {{"twenty levels", &kTwentyLevels, true},
+                        {"every failure loses", &kEveryFailureLoses, true},
+                        {"two levels", &kTwoLevels, true},
+                        {"rising chances", &kRisingChances, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto loop = std::make_unique<TrialLoopTables>();
+    prepareTrialLoopTables(*loop, *c.machine, {0, 1, 1, 1.0, 0, 0}, PassPlan{1, 0.0});
+    for (TrialLoopForm form : {TrialLoopForm::kAvx2, TrialLoopForm::kAvx512})
+      EXPECT_EQ(formDeclineReason(form, *loop) == nullptr, c.fastFormsAccept) << formName(form);
+    onEveryPath([&](const char*) { randomSetsMatch(*c.machine, 1000); });
+  }
 }
 
 // A script of one block's 311 draws: each fails at every level that can fail, except those at
@@ -243,7 +269,7 @@ TEST(EngineDifferential, SetsEndingAtEveryPositionInABlockMatch) {
 // among ordinary draws.
 TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
   std::vector<uint64_t> edges;
-  for (const LevelRule& rule : kLevelRules) {
+  for (const LevelRule& rule : kDesignMachine.levels) {
     const uint64_t t = drawThreshold(rule.successChance);
     if (t == 0 || t >= (uint64_t{1} << 53)) continue;
     edges.push_back(t);
@@ -292,11 +318,11 @@ TEST(EngineDifferential, ThresholdDrawsMadeByARefillMatch) {
     auto loop = std::make_unique<TrialLoopTables>();
     std::vector<TalliedSet> sets(drawsPerBlock());
     for (const Seed& s : seeds) {
-      for (int32_t level = 0; level < kTopLevel; ++level) {
+      for (int32_t level = 0; level < kDesignMachine.top; ++level) {
         seedWithInteger(*fast, s.seed);
         seedWithInteger(*plain, s.seed);
         const SimulationParameters p{level, level + 1, 1, 1.0, 1, 1};
-        prepareTrialLoopTables(*loop, p, planPass(p, 1));
+        prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
         const int32_t ran = runTalliedSets(*fast, *loop, *trace, sets.data(),
                                            static_cast<int32_t>(sets.size()), INT64_MAX);
         ASSERT_EQ(ran, static_cast<int32_t>(sets.size()));
@@ -324,7 +350,7 @@ TEST(EngineDifferential, SetsWithoutTalliesMatch) {
     for (const SimulationParameters& p : {SimulationParameters{0, 12, 1000, 1.0, 0, 0},
                                           SimulationParameters{0, 16, 10000, 1.0, 0, 0},
                                           SimulationParameters{9, 10, 7, 1.0, 0, 0}}) {
-      prepareTrialLoopTables(*loop, p, planPass(p, 1));
+      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
       for (int set = 0; set < 200; ++set) {
         const TalliedSet actual = runTalliedSet(*fast, *loop, *trace);
         const SetResult expected = plainSet(*plain, p);
@@ -358,7 +384,7 @@ TEST(EngineDifferential, BatchesOfSetsMatchThePlainLoop) {
                                         uniformInt(1000, 3000)};
       p.attemptsPerSet = attemptChoices[uniformInt(0, 3)];
       p.countCoke = p.countEquipment = uniformInt(0, 1);
-      prepareTrialLoopTables(*loop, p, planPass(p, 1));
+      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
       const uint32_t seed = static_cast<uint32_t>(choose());
       seedWithInteger(*fast, seed);
       seedWithInteger(*plain, seed);
@@ -483,7 +509,7 @@ std::vector<int64_t> setsOnTheActiveForms() {
   for (const SimulationParameters& p :
        {SimulationParameters{0, 12, 1000, 1.0, 1, 1}, SimulationParameters{9, 10, 7, 1.0, 1, 1},
         SimulationParameters{3, 16, 5000, 1.0, 0, 0}, SimulationParameters{15, 16, 1, 1.0, 1, 1}}) {
-    prepareTrialLoopTables(*loop, p, planPass(p, 1));
+    prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
     const int32_t ran = runTalliedSets(*g, *loop, *trace, sets.data(),
                                        static_cast<int32_t>(sets.size()), INT64_MAX);
     for (int32_t i = 0; i < ran; ++i)

@@ -10,6 +10,7 @@
 #include "random/testing/scripted_words.h"
 #include "simulator/engine/internal/fourfold_rules.h"
 #include "simulator/engine/run_set.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/machine_rules.h"
 #include "support/fake_pass_environment.h"
 
@@ -27,6 +28,15 @@ SimulationParameters params(int32_t initial, int32_t target, int32_t attempts, d
   return {initial, target, attempts, sets, 0, 0};
 }
 
+const FourfoldRules& designRules() {
+  static const std::unique_ptr<FourfoldRules> rules = [] {
+    auto built = std::make_unique<FourfoldRules>();
+    prepareFourfoldRules(*built, kDesignMachine);
+    return built;
+  }();
+  return *rules;
+}
+
 std::unique_ptr<RandomGenerator> seeded(uint32_t seed) {
   auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, seed);
@@ -37,10 +47,10 @@ TEST(Engine, AttemptSucceedsExactlyBelowTheTableValue) {
   auto g = seeded(1);
   for (int level = 0; level < kTableLevels; ++level) {
     scriptDraws(*g, {justBelow(SuccessTable[level])});
-    EXPECT_EQ(applyAttempt(*g, level), level + 1) << "level " << level;
+    EXPECT_EQ(applyAttempt(*g, kDesignMachine, level), level + 1) << "level " << level;
     if (SuccessTable[level] < 1.0) {
       scriptDraws(*g, {firstFailingDraw(SuccessTable[level])});
-      EXPECT_LE(applyAttempt(*g, level), level) << "level " << level;
+      EXPECT_LE(applyAttempt(*g, kDesignMachine, level), level) << "level " << level;
     }
   }
 }
@@ -62,7 +72,7 @@ TEST(Engine, WholeNumberOddsAgreeWithTheTableAtEveryEdge) {
     const double u = static_cast<double>(m) * 0x1p-53;
     for (int level = 0; level <= kTopLevel; ++level) {
       const bool tableSays = level < kTableLevels && u < SuccessTable[level];
-      ASSERT_EQ(4 * level < fourfoldLevelsSucceededBy(m), tableSays)
+      ASSERT_EQ(4 * level < fourfoldLevelsSucceededBy(designRules(), m), tableSays)
           << "draw " << m << ", level " << level;
     }
   }
@@ -78,7 +88,7 @@ TEST(Engine, FailureRules) {
                         {9, 0}, {10, 0}, {12, 0}, {15, 0}, {16, 0}};
   for (const Case& c : cases) {
     scriptDraws(*g, {kAlmostOne});
-    EXPECT_EQ(applyAttempt(*g, c.level), c.after) << "level " << c.level;
+    EXPECT_EQ(applyAttempt(*g, kDesignMachine, c.level), c.after) << "level " << c.level;
     EXPECT_EQ(drawsTaken(*g), 1);
   }
 }
@@ -86,7 +96,7 @@ TEST(Engine, FailureRules) {
 TEST(Engine, AttemptAtTopLevelDrawsOnceAndAlwaysFails) {
   auto g = seeded(1);
   scriptDraws(*g, {0.0, 0.5});
-  EXPECT_EQ(applyAttempt(*g, kTopLevel), 0);
+  EXPECT_EQ(applyAttempt(*g, kDesignMachine, kTopLevel), 0);
   EXPECT_EQ(drawsTaken(*g), 1);
 }
 
@@ -94,7 +104,7 @@ TEST(Engine, CertainLevelsStillTakeOneDrawEach) {
   auto g = seeded(1);
   scriptDraws(*g, {kAlmostOne, kAlmostOne, kAlmostOne, 0.0});
   auto trace = std::make_unique<LevelTrace>();
-  const SetOutcome outcome = runSet(*g, params(0, 3, 10, 1), *trace);
+  const SetOutcome outcome = runSet(*g, designRules(), params(0, 3, 10, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 3);
   EXPECT_EQ(drawsTaken(*g), 3);
@@ -108,7 +118,7 @@ TEST(Engine, OnlyASuccessLandingOnTheTargetCounts) {
   // Start at the target 5: success to 6, fail to 5 (a failure onto the target does not count),
   // fail to 4, then succeed onto 5.
   scriptDraws(*g, {0.0, kAlmostOne, kAlmostOne, 0.0});
-  SetOutcome outcome = runSet(*g, params(5, 5, 10, 1), *trace);
+  SetOutcome outcome = runSet(*g, designRules(), params(5, 5, 10, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 4);
   const int32_t expected[] = {5, 6, 5, 4, 5};
@@ -116,7 +126,7 @@ TEST(Engine, OnlyASuccessLandingOnTheTargetCounts) {
 
   // Without enough attempts the same stream fails the set.
   scriptDraws(*g, {0.0, kAlmostOne, kAlmostOne, 0.0});
-  outcome = runSet(*g, params(5, 5, 3, 1), *trace);
+  outcome = runSet(*g, designRules(), params(5, 5, 3, 1), *trace);
   EXPECT_FALSE(outcome.reachedTarget);
   EXPECT_EQ(outcome.attempts, 3);
 }
@@ -126,7 +136,7 @@ TEST(Engine, StartAboveTargetCanReachTheTopLevelAndLoseThePiece) {
   auto trace = std::make_unique<LevelTrace>();
   // 15 -> 16 -> (certain failure) 0 -> 1
   scriptDraws(*g, {0.0, 0.0, 0.0});
-  const SetOutcome outcome = runSet(*g, params(15, 1, 3, 1), *trace);
+  const SetOutcome outcome = runSet(*g, designRules(), params(15, 1, 3, 1), *trace);
   EXPECT_TRUE(outcome.reachedTarget);
   EXPECT_EQ(trace->levels[1], 16);
   EXPECT_EQ(trace->levels[2], 0);
@@ -141,12 +151,12 @@ TEST(Engine, FractionalRepetitionsRunTheWholeSetsBelow) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  runSimulation(*g, params(0, 3, 5, 2.5), kOneThread, *results, *scratch);
+  runSimulation(*g, kDesignMachine, params(0, 3, 5, 2.5), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 2.0);
   EXPECT_EQ(testing::wordsLeftInBlock(*g), wordsPerBlock() - 12);  // 2 sets x 3 attempts x 2 words
 
   resetPassResults(*results);
-  runSimulation(*g, params(0, 3, 5, 1.0), kOneThread, *results, *scratch);
+  runSimulation(*g, kDesignMachine, params(0, 3, 5, 1.0), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 1.0);
 }
 
@@ -155,7 +165,7 @@ TEST(Engine, TooFewAttemptsNeverSucceed) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  runSimulation(*g, params(0, 12, 11, 2000), kOneThread, *results, *scratch);
+  runSimulation(*g, kDesignMachine, params(0, 12, 11, 2000), kOneThread, *results, *scratch);
   EXPECT_EQ(results->successfulSets, 0.0);
 }
 
@@ -170,7 +180,7 @@ TEST(Engine, SameSeedSameResults) {
   for (PassResults* r : {first.get(), second.get()}) {
     resetPassResults(*r);
     g = seeded(1700000000u);
-    runSimulation(*g, p, kOneThread, *r, *scratch);
+    runSimulation(*g, kDesignMachine, p, kOneThread, *r, *scratch);
   }
   EXPECT_GT(first->successfulSets, 0.0);
   EXPECT_EQ(first->successfulSets, second->successfulSets);
@@ -187,7 +197,7 @@ TEST(Engine, EnvironmentHearsOfProgressAndCanStopThePass) {
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   // 0 -> 3 takes 3 attempts a set: a call every 10 sets, and the pass stops at set 40.
-  runSimulation(*g, params(0, 3, 10, 1e15 + 0.5), kOneThread, *results, *scratch,
+  runSimulation(*g, kDesignMachine, params(0, 3, 10, 1e15 + 0.5), kOneThread, *results, *scratch,
                 &recorder);
   EXPECT_EQ(recorder.calls, (std::vector<PassCall>{{PassCall::kStarted, 1e15},
                                                    {PassCall::kProgress, 10},

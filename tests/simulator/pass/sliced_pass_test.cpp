@@ -44,11 +44,12 @@ TEST(SlicedPass, SlicesAddUpToTheUnbrokenPass) {
     const PassResultsHolder unbroken = newPassResults();
     const auto scratch = std::make_unique<PassScratch>();
     testing::FakePassEnvironment environment;
-    runSeededPass(*unbrokenGenerator, kSeed, c.p, 1, *unbroken, *scratch, environment);
+    runSeededPass(*unbrokenGenerator, kDesignMachine, kSeed, c.p, 1, *unbroken, *scratch,
+                  environment);
 
     const auto slicedGenerator = std::make_unique<RandomGenerator>();
     SlicedPass sliced{};
-    startSlicedPass(sliced, *slicedGenerator, kSeed, c.p);
+    startSlicedPass(sliced, *slicedGenerator, kDesignMachine, kSeed, c.p);
     double before = 0.0;
     int slices = 0;
     for (;;) {
