@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "simulator/command_line/command_line_report.h"
+#include "simulator/rules/event_bonus.h"
+#include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -20,6 +22,12 @@ struct CommandLineRequest {
   const char* report;  // the HTML page's path; null for none
   Budget coke;         // the budgets the player asks the chance for
   Budget equipment;
+  const char* rules;  // the rules file's path; null for the built-in machine
+  EventBonus bonus;   // as given; kNoBonus when none is
+  // machine in use: the built-in machine or the rules file's, with the bonus applied; settled
+  // once the command line is read, before anything runs. The passes and the exact figures are
+  // to run on it.
+  MachineInUse machine;
 };
 
 }  // namespace enhance

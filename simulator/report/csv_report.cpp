@@ -26,6 +26,14 @@ std::string cell(const Json& v) {
     return s;
   }
   if (v.is_number()) return v.dump();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_string()) {
+    // Quoted, a quote doubled: a name may hold a comma.
+    std::string quoted = "\"";
+    for (const char c : v.get<std::string>())
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  }
   return "";  // null
 }
 
@@ -40,6 +48,10 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
     const std::string name = prefix.empty() ? key : prefix + "." + key;
     if (value.is_object()) {
       flatten(row, name, value);
+    } else if (value.is_array() && !value.empty() && value.at(0).is_object()) {
+      // A list of records (the machine's levels): each under its index.
+      for (size_t i = 0; i < value.size(); ++i)
+        flatten(row, name + "." + std::to_string(i), value.at(i));
     } else if (value.is_array()) {
       addColumn(row, name + ".low", value.at(0));
       addColumn(row, name + ".high", value.at(1));
@@ -52,9 +64,10 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
 }  // namespace
 
 void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
-                    const ExactReport& exact, const SimulationReport* simulation) {
+                    const ExactReport& exact, const SimulationReport* simulation,
+                    const MachineInUse& machine) {
   Row row;
-  flatten(row, "", reportJson(parameters, exact, simulation));
+  flatten(row, "", reportJson(parameters, exact, simulation, machine));
   out.put((row.names + "\n" + row.values + "\n").c_str());
 }
 
