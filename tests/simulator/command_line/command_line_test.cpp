@@ -292,7 +292,10 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
     } else if (path.size() > 5 && path.compare(path.size() - 5, 5, ".high") == 0) {
       expected = (*jsonAt(json, path.substr(0, path.size() - 5)))[1].get<double>();
     } else if (const Json* v = jsonAt(json, path); v && v->is_string()) {
-      EXPECT_EQ(row[i], "\"" + v->get<std::string>() + "\"") << path;
+      std::string quoted = "\"";  // appended: GCC 12's -Wrestrict trips on operator+
+      quoted += v->get<std::string>();
+      quoted += '"';
+      EXPECT_EQ(row[i], quoted) << path;
       continue;
     } else if (v && v->is_boolean()) {
       EXPECT_EQ(row[i], v->get<bool>() ? "true" : "false") << path;

@@ -82,7 +82,8 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
   };
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::string line;
+    bool hinted = false;  // the usage hint follows: the command line is at fault
   };
   const Case cases[] = {
       // The reader's line alone: the file is at fault, not the command line.
@@ -99,43 +100,50 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
       {{"--rules", unknownKey.name()},
        "enhance-sim: refused_key.toml:2: 知らないキーです: colour\n"},
       {{"--rules"},
-       "enhance-sim: --rules には値が必要です(強化機のルールファイル(TOML)の名前)\n" + kHint},
+       "enhance-sim: --rules には値が必要です(強化機のルールファイル(TOML)の名前)\n",
+       true},
       {{"--rules", ""},
-       "enhance-sim: --rules に「」は指定できません(強化機のルールファイル(TOML)の名前)\n" + kHint},
+       "enhance-sim: --rules に「」は指定できません(強化機のルールファイル(TOML)の名前)\n",
+       true},
       // The bonus's own ranges.
       {with({"--success-scale", "0"}),
-       "enhance-sim: --success-scale に「0」は指定できません(0～100の実数、0は除く)\n" + kHint},
+       "enhance-sim: --success-scale に「0」は指定できません(0～100の実数、0は除く)\n", true},
       {with({"--success-scale", "100.5"}),
-       "enhance-sim: --success-scale に「100.5」は指定できません(0～100の実数、0は除く)\n" + kHint},
+       "enhance-sim: --success-scale に「100.5」は指定できません(0～100の実数、0は除く)\n", true},
       {with({"--success-scale", "nan"}),
-       "enhance-sim: --success-scale に「nan」は指定できません(0～100の実数、0は除く)\n" + kHint},
+       "enhance-sim: --success-scale に「nan」は指定できません(0～100の実数、0は除く)\n", true},
       {with({"--success-add", "-100.5"}),
-       "enhance-sim: --success-add に「-100.5」は指定できません(-100～100の実数)\n" + kHint},
+       "enhance-sim: --success-add に「-100.5」は指定できません(-100～100の実数)\n", true},
       {with({"--success-add", "1e3"}),
-       "enhance-sim: --success-add に「1e3」は指定できません(-100～100の実数)\n" + kHint},
+       "enhance-sim: --success-add に「1e3」は指定できません(-100～100の実数)\n", true},
       // In range, but a level is left no chance: +0 of the built-in machine has 1.0, so -100
       // points leave it 0; on the small machine 0.25 * 0.5 - 0.2 < 0 at +1 while +0 keeps 0.05.
       {with({"--success-add", "-100"}),
-       "enhance-sim: イベントボーナスで +0 の成功率が0以下になります\n" + kHint},
+       "enhance-sim: イベントボーナスで +0 の成功率が0以下になります\n", true},
       {with({"--rules", small.name(), "--success-scale", "0.5", "--success-add", "-20"}),
-       "enhance-sim: イベントボーナスで +1 の成功率が0以下になります\n" + kHint},
+       "enhance-sim: イベントボーナスで +1 の成功率が0以下になります\n", true},
       // The levels follow the machine's top (+2 here): start 0..1, target 1..2.
       {{"--rules", small.name(), "--exact", "--start", "2", "--target", "2", "--attempts", "3"},
-       "enhance-sim: --start に「2」は指定できません(0～1の整数)\n" + kHint},
+       "enhance-sim: --start に「2」は指定できません(0～1の整数)\n",
+       true},
       {{"--rules", small.name(), "--exact", "--start", "0", "--target", "3", "--attempts", "3"},
-       "enhance-sim: --target に「3」は指定できません(1～2の整数)\n" + kHint},
+       "enhance-sim: --target に「3」は指定できません(1～2の整数)\n",
+       true},
       {{"--exact", "--start", "0", "--target", "abc", "--attempts", "3", "--rules", small.name()},
-       "enhance-sim: --target に「abc」は指定できません(1～2の整数)\n" + kHint},
+       "enhance-sim: --target に「abc」は指定できません(1～2の整数)\n",
+       true},
       // The built-in machine's ranges in its own words.
-      {with({"--target", "17"}),
-       "enhance-sim: --target に「17」は指定できません(1～16の整数)\n" + kHint},
+      {with({"--target", "17"}), "enhance-sim: --target に「17」は指定できません(1～16の整数)\n",
+       true},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += a + " ";
     const CommandRun run = runWith(c.args);
     EXPECT_EQ(run.status, 2) << shown;
-    EXPECT_EQ(run.err, c.err) << shown;
+    std::string expected = c.line;
+    if (c.hinted) expected += kHint;
+    EXPECT_EQ(run.err, expected) << shown;
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_EQ(run.seedsAndPasses, 0) << shown;
   }
