@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulator/report/json_report.h"
+#include "simulator/report/machine_lines.h"
 
 namespace enhance {
 namespace {
@@ -66,8 +67,11 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
 void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
                     const ExactReport& exact, const SimulationReport* simulation,
                     const MachineInUse& machine) {
+  Json report = reportJson(parameters, exact, simulation, machine);
+  // The one text in the row, in the output's encoding like the text report's.
+  report["machine"]["name"] = machineNameIn(machine, out.encoding);
   Row row;
-  flatten(row, "", reportJson(parameters, exact, simulation, machine));
+  flatten(row, "", report);
   out.put((row.names + "\n" + row.values + "\n").c_str());
 }
 

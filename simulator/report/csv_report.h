@@ -11,7 +11,7 @@ namespace enhance {
 
 // An interval's two ends are the columns NAME.low and NAME.high, a list of records NAME.0.KEY,
 // NAME.1.KEY, ...; a missing number is an empty field, a yes/no true or false, a text quoted.
-// ASCII, whatever the output's encoding, but for the machine's name from a rules file: its UTF-8.
+// ASCII, but for the machine's name, in the output's encoding.
 void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
                     const ExactReport& exact, const SimulationReport* simulation,
                     const MachineInUse& machine = builtInMachine());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,7 @@ TEST(MachineOptions, JsonCarriesTheMachineAsUsed) {
   }
 }
 
-TEST(MachineOptions, TextAndCsvNameTheMachineAndBonus) {
+TEST(MachineOptions, TextCsvAndPageNameTheMachineAndBonus) {
   const RulesFile small("text_small.toml", kSmallMachine);
   const std::vector<std::string> exact = {"--exact", "--start",    "0", "--target",
                                           "2",       "--attempts", "3"};
@@ -236,6 +237,17 @@ TEST(MachineOptions, TextAndCsvNameTheMachineAndBonus) {
   EXPECT_EQ(header.rfind(names, 0), 0u) << header;
   // The name quoted for its comma; 0.5 + 0.05 = 0.55, written to round-trip.
   EXPECT_EQ(row.rfind("0,2,3,\"Mini, test\",2,1,5,0.55000000000000004,1,0,false,", 0), 0u) << row;
+
+  // The page, in UTF-8, names both in the question's paragraph.
+  const std::string page = "machine_options_page.html";
+  ASSERT_EQ(
+      runWith(with({"--rules", small.name(), "--success-scale", "3", "--report", page})).status, 0);
+  std::ifstream file(page, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(page.c_str());
+  EXPECT_NE(html.find("<p class=\"question\">強化機：Mini, test(+0～+2)<br>"
+                      "イベントボーナス：成功率×3 +0ポイント<br>+0からスタート"),
+            std::string::npos);
 }
 
 // The dialogue on a file's machine: its line after the banner, and the level questions with its
