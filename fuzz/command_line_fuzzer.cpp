@@ -52,11 +52,13 @@ class WorkDirectory {
   char path_[32] = "/tmp/command_line_fuzzer.XXXXXX";
 };
 
-// Inputs the fuzzer leaves alone: a path that could reach outside the work directory, and more
-// than one thread. --threads may be abbreviated to --th.
+// Inputs the fuzzer leaves alone: a path that could reach outside the work directory, a rules
+// file (it would read whatever the fuzzer names; the rules file has a fuzzer of its own), and
+// more than one thread. --rules may be abbreviated to --ru, --threads to --th.
 bool worthRunning(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i].find('/') != std::string::npos) return false;
+    if (startsWith(args[i], "--ru")) return false;
     if (!startsWith(args[i], "--th")) continue;
     const size_t equals = args[i].find('=');
     const char* value = equals != std::string::npos ? args[i].c_str() + equals + 1

@@ -86,14 +86,14 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     return 0;
   }
   if (r.action == CommandLineAction::kDialogue)
-    return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads});
+    return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads, &r.machine});
   const SimulationParameters& p = r.parameters;
   const ExactReport exact = exactReport(kDesignMachine, p, r.coke, r.equipment, r.prices);
   if (bothRefused(err, exact)) return 2;
   if (r.action == CommandLineAction::kExact) {
-    writeReport(out, r.format, p, exact, nullptr);
+    writeReport(out, r.format, p, exact, nullptr, r.machine);
     if (const int status = finishOutput(out, err)) return status;
-    return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, nullptr)) : 0;
+    return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, nullptr, r.machine)) : 0;
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
   const uint32_t seed = r.seedGiven ? r.seed : io.seeds.seedForPass();
@@ -102,9 +102,10 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   runSeededPass(theGenerator, kDesignMachine, seed, p, r.threads, *results, *scratch,
                 io.environment);
   const SimulationReport simulation{seed, *results};
-  writeReport(out, r.format, p, exact, &simulation);
+  writeReport(out, r.format, p, exact, &simulation, r.machine);
   if (const int status = finishOutput(out, err)) return status;
-  return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, &simulation)) : 0;
+  return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, &simulation, r.machine))
+                  : 0;
 }
 
 }  // namespace enhance

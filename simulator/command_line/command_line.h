@@ -14,7 +14,7 @@ namespace enhance {
 // when --seed is not given). main passes the standard streams, the console and the clock; tests
 // pass buffers.
 struct CommandLineIo {
-  FILE* in;  // for the dialogue, when only --threads is given
+  FILE* in;  // for the dialogue, when only --threads, --rules and the bonuses are given
   TextOutput out;
   TextOutput err;
   PassEnvironment& environment;
@@ -22,9 +22,9 @@ struct CommandLineIo {
 };
 
 // Parses argv with getopt_long (argv may be permuted) and runs what it asks for: a pass, the
-// exact figures, or, with --threads alone, the dialogue. Returns the exit status: 0; 1 when the
-// output could not be written (one line on `err` says why); 2 for a bad command line, reported on
-// `err` before anything is simulated.
+// exact figures, or, with only --threads, --rules and the bonuses, the dialogue. Returns the exit
+// status: 0; 1 when the output could not be written (one line on `err` says why); 2 for a bad
+// command line, rules file or bonus, reported on `err` before anything is simulated.
 int runCommandLine(int argc, char** argv, const CommandLineIo& io);
 
 }  // namespace enhance

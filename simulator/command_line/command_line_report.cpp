@@ -7,16 +7,17 @@
 namespace enhance {
 
 void writeReport(TextOutput& out, OutputFormat format, const SimulationParameters& parameters,
-                 const ExactReport& exact, const SimulationReport* simulation) {
+                 const ExactReport& exact, const SimulationReport* simulation,
+                 const MachineInUse& machine) {
   switch (format) {
     case OutputFormat::kJson:
-      writeJsonReport(out, parameters, exact, simulation);
+      writeJsonReport(out, parameters, exact, simulation, machine);
       break;
     case OutputFormat::kCsv:
-      writeCsvReport(out, parameters, exact, simulation);
+      writeCsvReport(out, parameters, exact, simulation, machine);
       break;
     case OutputFormat::kText:
-      writeTextReport(out, parameters, exact, simulation);
+      writeTextReport(out, parameters, exact, simulation, machine);
       break;
   }
 }

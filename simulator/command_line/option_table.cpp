@@ -105,6 +105,24 @@ const Landing kLandings[] = {
        return true;
      },
      kKeepsTheDialogue},
+    {QuestionId::rules,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.rules = a.text;
+       return *a.text != '\0';
+     },
+     kKeepsTheDialogue},
+    {QuestionId::successScale,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.bonus.scale = a.real;
+       return a.real > kMinBonusScale;  // the range's low end is no scale
+     },
+     kKeepsTheDialogue},
+    {QuestionId::successAdd,
+     [](CommandLineRequest& r, const OptionArgument& a) {
+       r.bonus.add = a.real;
+       return true;
+     },
+     kKeepsTheDialogue},
 };
 
 // The answer into its field of the parameters: a yes/no given as a switch is a yes.

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "simulator/command_line/option_table.h"
+#include "simulator/command_line/settle_machine.h"
 #include "simulator/questions/number_grammar.h"
+#include "simulator/rules_file/formatted_text.h"
 
 namespace enhance {
 namespace {
@@ -51,6 +54,28 @@ bool applyValue(const OptionRow& row, const char* value, TextOutput& err, Comman
   return usageHint(err);
 }
 
+// A level's value, held until the machine is known: its range follows the machine's top.
+struct HeldLevel {
+  const OptionRow* row;
+  const char* value;
+};
+
+bool applyLevel(const HeldLevel& held, const Machine& machine, TextOutput& err,
+                CommandLineRequest& r) {
+  int64_t low = 0, high = 0;
+  rangeOnMachine(*held.row->question, machine, low, high);
+  OptionArgument argument{held.value, 0, 0.0};
+  if (parseInteger(held.value, low, high, argument.integer) && applyOption(*held.row, r, argument))
+    return true;
+  // The built-in machine's own words; another machine's range written out.
+  const std::string accepts = machine.top == kTopLevel
+                                  ? std::string(text(held.row->accepts, err.encoding))
+                                  : formattedText(err.encoding, TextId::acceptsLevelRange,
+                                                  static_cast<int>(low), static_cast<int>(high));
+  err.print(TextId::errorBadValue, held.row->name, held.value, accepts.c_str());
+  return usageHint(err);
+}
+
 // The option as typed, without any "=value", for the unknown-option line.
 void nameOfUnknown(const char* argument, char* name, size_t size) {
   const size_t length = std::strcspn(argument, "=");
@@ -79,8 +104,23 @@ bool buysFitTheTarget(CommandLineRequest& r, TextOutput& err) {
 }  // namespace
 
 bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest& r) {
-  r = {CommandLineAction::kSimulate, {}, false, 0, OutputFormat::kText, 0, nullptr, {}, {},
-       false, false, noPricesAsked(), {}};
+  r = {CommandLineAction::kSimulate,
+       {},
+       false,
+       0,
+       OutputFormat::kText,
+       0,
+       nullptr,
+       {},
+       {},
+       false,
+       false,
+       noPricesAsked(),
+       {},
+       nullptr,
+       kNoBonus,
+       builtInMachine()};
+  std::vector<HeldLevel> levels;
   const std::span<const OptionRow> rows = commandLineOptions();
   std::vector<option> longOptions;
   for (size_t i = 0; i < rows.size(); ++i)
@@ -122,6 +162,8 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
     seen[static_cast<size_t>(id - kFirstRowId)] = true;
     if (row.value == OptionValue::kNone)
       applyOption(row, r, {nullptr, 0, 0.0});
+    else if (row.question && row.question->kind == QuestionKind::kLevel)
+      levels.push_back({&row, optarg});
     else if (!applyValue(row, optarg, err, r))
       return false;
     if (row.roles & kAnswersAtOnce) return true;
@@ -130,6 +172,9 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
     err.print(TextId::errorStrayArgument, argv[optind]);
     return usageHint(err);
   }
+  if (!settleMachine(r, err)) return false;
+  for (const HeldLevel& held : levels)
+    if (!applyLevel(held, r.machine.machine, err, r)) return false;
 
   bool onlyDialogueOptions = true;
   for (size_t i = 0; i < rows.size(); ++i)

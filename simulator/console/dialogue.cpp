@@ -8,6 +8,7 @@
 #include "simulator/engine/engine.h"
 #include "simulator/pass/seeded_pass.h"
 #include "simulator/questions/question.h"
+#include "simulator/report/machine_lines.h"
 #include "simulator/report/result_heading.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -39,11 +40,12 @@ bool flushOutput(Dialogue& d) {
 }
 
 // Prints the prompt, then reads until an answer is accepted (the retry text after each one
-// that is not); false when the input ends first, cannot be read, or output has failed.
+// that is not); false when the input ends first, cannot be read, or output has failed. `shown`
+// fills a text's %d, where it has one: the highest answer taken.
 template <typename Value, typename Accept>
 bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
-         AnswerStatus (*read)(AnswerReader&, Value&), Accept accept) {
-  d.out.print(prompt);
+         AnswerStatus (*read)(AnswerReader&, Value&), Accept accept, int shown = 0) {
+  d.out.print(prompt, shown);
   for (;;) {
     if (!flushOutput(d)) return false;
     Value value{};
@@ -57,7 +59,7 @@ bool ask(Dialogue& d, TextId prompt, TextId retry, Value& field,
       field = value;
       return true;
     }
-    d.out.print(retry);
+    d.out.print(retry, shown);
   }
 }
 
@@ -70,11 +72,37 @@ auto inRange(int32_t low, int32_t high) {
   return [low, high](int32_t v) { return v >= low && v <= high; };
 }
 
-// One question of the table, by the form its answer is read in.
-bool askQuestion(Dialogue& d, const Question& q, SimulationParameters& p) {
-  const auto accept = [&q](auto v) { return inQuestionRange(q, static_cast<double>(v)); };
-  if (q.realField) return ask(d, q.prompt, q.retry, p.*q.realField, readRealAnswer, accept);
-  return ask(d, q.prompt, q.retry, p.*q.integerField, readIntegerAnswer, accept);
+// The level questions' texts on a machine whose top is not the built-in one's: its range
+// written in.
+struct LevelTexts {
+  QuestionId question;
+  TextId prompt;
+  TextId retry;
+};
+constexpr LevelTexts kLevelTextsOnAnotherTop[] = {
+    {QuestionId::initialLevel, TextId::askInitialLevelOf, TextId::retryInitialLevelOf},
+    {QuestionId::targetLevel, TextId::askTargetLevelOf, TextId::retryTargetLevelOf},
+};
+
+// One question of the table, by the form its answer is read in, within its range on the machine.
+bool askQuestion(Dialogue& d, const Question& q, const Machine& machine, SimulationParameters& p) {
+  int64_t low = 0, high = 0;
+  rangeOnMachine(q, machine, low, high);
+  TextId prompt = q.prompt, retry = q.retry;
+  if (machine.top != kTopLevel)
+    for (const LevelTexts& t : kLevelTextsOnAnotherTop)
+      if (t.question == q.id) {
+        prompt = t.prompt;
+        retry = t.retry;
+      }
+  // Written so that NaN fails.
+  const auto accept = [low, high](auto v) {
+    const double x = static_cast<double>(v);
+    return x >= static_cast<double>(low) && x <= static_cast<double>(high);
+  };
+  const int shown = q.kind == QuestionKind::kLevel ? static_cast<int>(high) : 0;
+  if (q.realField) return ask(d, prompt, retry, p.*q.realField, readRealAnswer, accept, shown);
+  return ask(d, prompt, retry, p.*q.integerField, readIntegerAnswer, accept, shown);
 }
 
 void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
@@ -86,9 +114,9 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
 
 // The table's questions that the dialogue asks, in order; false when the input ended before
 // all of them were answered.
-bool askParameters(Dialogue& d, SimulationParameters& p) {
+bool askParameters(Dialogue& d, const Machine& machine, SimulationParameters& p) {
   for (const Question& q : questions())
-    if (q.prompt != TextId::empty && !askQuestion(d, q, p)) return false;
+    if (q.prompt != TextId::empty && !askQuestion(d, q, machine, p)) return false;
   return true;
 }
 
@@ -120,13 +148,17 @@ int runDialogue(const DialogueIo& io) {
   const auto scratch = std::make_unique<PassScratch>();
   initAnswerReader(d->reader, io.in);
 
+  const MachineInUse builtIn = builtInMachine();
+  const MachineInUse& machine = io.machine ? *io.machine : builtIn;
   SimulationParameters parameters{};
   d->out.print(TextId::banner);
+  printMachineLines(d->out, machine);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
     // The seed of the moment the pass's questions begin, not of their answers.
     const uint32_t seed = io.seeds.seedForPass();
-    if (mode == ContinueChoice::kNewValues && !askParameters(*d, parameters)) break;
+    if (mode == ContinueChoice::kNewValues && !askParameters(*d, machine.machine, parameters))
+      break;
     d->out.print(TextId::announcement);
     if (!flushOutput(*d)) break;
     runSeededPass(theGenerator, kDesignMachine, seed, parameters, io.threads, *results, *scratch,

@@ -5,6 +5,7 @@
 
 #include "simulator/engine/pass_environment.h"
 #include "simulator/pass/seed_source.h"
+#include "simulator/rules/machine_in_use.h"
 #include "simulator/texts/text_output.h"
 
 namespace enhance {
@@ -18,6 +19,8 @@ struct DialogueIo {
   PassEnvironment& environment;
   SeedSource& seeds;
   int threads = 0;  // for each pass; 0: as many as the pass gains from
+  // The machine the questions' ranges follow and the report names; null for the built-in one.
+  const MachineInUse* machine = nullptr;
 };
 
 // The program: banner, passes until the player answers 0 or the input ends. Returns the exit

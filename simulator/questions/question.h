@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 #include "simulator/texts/texts.h"
 
@@ -27,6 +28,9 @@ enum class QuestionId {
   format,
   report,
   threads,
+  rules,
+  successScale,
+  successAdd,
 };
 
 enum class QuestionKind {
@@ -77,6 +81,10 @@ const Question& question(QuestionId id);
 const char* questionKey(QuestionId id);
 // The question whose option (and page field) is `option`; null for none.
 const Question* questionByOption(const char* option);
+
+// A level question's range on `machine`: the table's ends moved with the machine's top (the
+// start goes to top - 1, the target to top); other questions keep the table's.
+void rangeOnMachine(const Question& question, const Machine& machine, int64_t& low, int64_t& high);
 
 // Whether a number read for the question is in its range (NaN is not).
 bool inQuestionRange(const Question& question, double value);

@@ -3,6 +3,7 @@
 
 #include "simulator/questions/number_grammar.h"
 #include "simulator/questions/question.h"
+#include "simulator/rules/event_bonus.h"
 
 namespace enhance {
 namespace {
@@ -64,6 +65,18 @@ constexpr Question kQuestions[] = {
     {QuestionId::threads, "threads", QuestionKind::kCount, 1, kMaxThreads, "threads", nullptr,
      kNone, kNone, TextId::acceptsThreads, TextId::helpThreads, kNone, kNone, nullptr, nullptr,
      nullptr},
+    // The reports carry the file's machine itself, under "machine".
+    {QuestionId::rules, "rules", QuestionKind::kRulesPath, 0, 0, "rules", nullptr, kNone, kNone,
+     TextId::acceptsRules, TextId::helpRules, kNone, kNone, nullptr, nullptr, nullptr},
+    // 0 is the scale's end but not a scale: the command line refuses it apart.
+    {QuestionId::successScale, "successScale", QuestionKind::kRealBonus,
+     static_cast<int64_t>(kMinBonusScale), static_cast<int64_t>(kMaxBonusScale), "success-scale",
+     "machine.success_scale", kNone, kNone, TextId::acceptsSuccessScale, TextId::helpSuccessScale,
+     kNone, kNone, nullptr, nullptr, nullptr},
+    {QuestionId::successAdd, "successAdd", QuestionKind::kRealBonus,
+     static_cast<int64_t>(kMinBonusAdd), static_cast<int64_t>(kMaxBonusAdd), "success-add",
+     "machine.success_add", kNone, kNone, TextId::acceptsSuccessAdd, TextId::helpSuccessAdd, kNone,
+     kNone, nullptr, nullptr, nullptr},
 };
 
 constexpr bool rowsInIdOrder() {
@@ -143,6 +156,11 @@ const Question* questionByOption(const char* option) {
   for (const Question& q : kQuestions)
     if (q.option && std::strcmp(q.option, option) == 0) return &q;
   return nullptr;
+}
+
+void rangeOnMachine(const Question& q, const Machine& machine, int64_t& low, int64_t& high) {
+  low = q.low;
+  high = q.kind == QuestionKind::kLevel ? q.high - kTopLevel + machine.top : q.high;
 }
 
 bool inQuestionRange(const Question& q, double value) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulator/report/json_report.h"
+#include "simulator/report/machine_lines.h"
 
 namespace enhance {
 namespace {
@@ -26,6 +27,14 @@ std::string cell(const Json& v) {
     return s;
   }
   if (v.is_number()) return v.dump();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_string()) {
+    // Quoted, a quote doubled: a name may hold a comma.
+    std::string quoted = "\"";
+    for (const char c : v.get<std::string>())
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  }
   return "";  // null
 }
 
@@ -41,7 +50,7 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
     if (value.is_object()) {
       flatten(row, name, value);
     } else if (value.is_array() && (value.empty() || value.at(0).is_object())) {
-      // A table (maybe empty): its rows by their place, from 0.
+      // A table or a list of records (maybe empty): each row under its place, from 0.
       for (size_t i = 0; i < value.size(); ++i)
         flatten(row, name + "." + std::to_string(i), value.at(i));
     } else if (value.is_array()) {
@@ -56,9 +65,13 @@ void flatten(Row& row, const std::string& prefix, const Json& object) {
 }  // namespace
 
 void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
-                    const ExactReport& exact, const SimulationReport* simulation) {
+                    const ExactReport& exact, const SimulationReport* simulation,
+                    const MachineInUse& machine) {
+  Json report = reportJson(parameters, exact, simulation, machine);
+  // The one text in the row, in the output's encoding like the text report's.
+  report["machine"]["name"] = machineNameIn(machine, out.encoding);
   Row row;
-  flatten(row, "", reportJson(parameters, exact, simulation));
+  flatten(row, "", report);
   out.put((row.names + "\n" + row.values + "\n").c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "simulator/analysis/equipment_chance.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/tallies.h"
 
@@ -50,8 +51,13 @@ void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t targ
 }  // namespace
 
 ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& exact,
-                            const SimulationReport* simulation) {
+                            const SimulationReport* simulation, const MachineInUse& machine) {
   ReportFigures f{};
+  f.machineNamed = !isPlainBuiltIn(machine);
+  f.machineName = machineNameUtf8(machine);
+  f.machineTop = machine.machine.top;
+  f.bonusScale = machine.bonus.scale;
+  f.bonusAdd = machine.bonus.add;
   f.start = p.initialLevel;
   f.target = p.targetLevel;
   f.attempts = p.attemptsPerSet;

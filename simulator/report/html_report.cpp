@@ -90,10 +90,22 @@ void writeHead(std::string& page, const ReportFigures& f) {
   page += "</style>\n</head>\n";
 }
 
+// The machine and its bonus, each a line of the question, ahead of it.
+void writeMachine(std::string& page, const ReportFigures& f) {
+  std::string line;
+  appendText(line, TextId::machineLine, f.machineName.c_str(), f.machineTop);
+  if (f.bonusScale != 1.0 || f.bonusAdd != 0.0)
+    appendText(line, TextId::machineBonusLine, f.bonusScale, f.bonusAdd);
+  // The texts end in newlines; the page breaks its lines with <br>.
+  for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "<br>");
+  page += line;
+}
+
 void writeQuestionAndAnswer(std::string& page, const ReportFigures& f) {
   page += "<h1>";
   appendText(page, TextId::reportTitle, f.start, f.target);
   page += "</h1>\n<p class=\"question\">";
+  if (f.machineNamed) writeMachine(page, f);
   appendText(page, TextId::reportQuestion, f.start, f.target, f.attempts);
   page += "<br>";
   if (f.simulated)

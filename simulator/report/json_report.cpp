@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/tallies.h"
 #include "simulator/report/tally_percentiles.h"
@@ -132,23 +133,48 @@ Json simulationJson(const SimulationParameters& p, const ExactReport& exact,
   return j;
 }
 
+// The machine as the run used it: the bonus already in its chances, and the bonus beside them.
+Json machineJson(const MachineInUse& m) {
+  Json j = Json::object();
+  j["name"] = machineNameUtf8(m);
+  j["top"] = m.machine.top;
+  j["success_scale"] = m.bonus.scale;
+  j["success_add"] = m.bonus.add;
+  Json& levels = j["levels"] = Json::array();
+  for (int32_t level = 0; level <= m.machine.top; ++level) {
+    const LevelRule& rule = m.machine.levels[level];
+    Json row = Json::object();
+    row["success"] = rule.successChance;
+    row["coke"] = rule.cokePerAttempt;
+    row["fail_to"] = rule.levelAfterFailure;
+    row["destroy"] = rule.failureLosesPiece;
+    levels.push_back(row);
+  }
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json reportJson(const SimulationParameters& p, const ExactReport& exact,
-                                  const SimulationReport* simulation) {
+                                  const SimulationReport* simulation, const MachineInUse& machine) {
   Json j = Json::object();
   j["start"] = whole(p.initialLevel);
   j["target"] = whole(p.targetLevel);
   j["attempts"] = whole(p.attemptsPerSet);
+  j["machine"] = machineJson(machine);
   j["exact"] = exactJson(exact, p.targetLevel);
   if (simulation) j["simulation"] = simulationJson(p, exact, *simulation);
   return j;
 }
 
 void writeJsonReport(TextOutput& out, const SimulationParameters& parameters,
-                     const ExactReport& exact, const SimulationReport* simulation) {
-  // Every key is ASCII; ensure_ascii keeps it so should one ever not be.
-  const std::string text = reportJson(parameters, exact, simulation).dump(-1, ' ', true) + "\n";
+                     const ExactReport& exact, const SimulationReport* simulation,
+                     const MachineInUse& machine) {
+  // Every key is ASCII; ensure_ascii keeps it so should one ever not be, and escapes the
+  // machine's name (any byte that is not UTF-8 replaced).
+  const std::string text = reportJson(parameters, exact, simulation, machine)
+                               .dump(-1, ' ', true, Json::error_handler_t::replace) +
+                           "\n";
   out.put(text.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "simulator/analysis/exact_report.h"
 #include "simulator/report/simulation_report.h"
+#include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
 #include "simulator/texts/text_output.h"
 
@@ -15,10 +16,12 @@ namespace enhance {
 // figure with no spread); a whole number is an integer, a measure a double; an interval is an
 // array [low, high]. `simulation` is null for the exact figures alone.
 nlohmann::ordered_json reportJson(const SimulationParameters& parameters, const ExactReport& exact,
-                                  const SimulationReport* simulation);
+                                  const SimulationReport* simulation,
+                                  const MachineInUse& machine = builtInMachine());
 
 // On one line; ASCII, whatever the output's encoding.
 void writeJsonReport(TextOutput& out, const SimulationParameters& parameters,
-                     const ExactReport& exact, const SimulationReport* simulation);
+                     const ExactReport& exact, const SimulationReport* simulation,
+                     const MachineInUse& machine = builtInMachine());
 
 }  // namespace enhance

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "simulator/analysis/first_passage.h"
@@ -15,6 +16,13 @@ inline constexpr int kReportChanceCount = 3;
 inline constexpr int32_t kReportChancePercents[kReportChanceCount] = {50, 90, 99};
 
 struct ReportFigures {
+  // The machine, named only when it is not the built-in one as it is: its name (UTF-8), its top,
+  // and the event bonus (a scale of 1 and 0 points added for none).
+  bool machineNamed;
+  std::string machineName;
+  int32_t machineTop;
+  double bonusScale, bonusAdd;
+
   // The question.
   int32_t start;
   int32_t target;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/result_heading.h"
 #include "simulator/report/tallies.h"
@@ -139,7 +140,9 @@ void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactRep
 }  // namespace
 
 void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
-                     const ExactReport& exact, const SimulationReport* simulation) {
+                     const ExactReport& exact, const SimulationReport* simulation,
+                     const MachineInUse& machine) {
+  printMachineLines(out, machine);
   if (simulation) writeSimulationText(out, parameters, exact, *simulation);
   writeExactText(out, parameters, exact, simulation == nullptr);
 }

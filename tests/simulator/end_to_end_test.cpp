@@ -131,8 +131,15 @@ TEST(EndToEnd, CommandLineForms) {
       {"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--format", "csv"});
   EXPECT_EQ(run.exitStatus, 0);
   // Keep trying from +0 to +3: three attempts, six coke and one piece, every time.
-  EXPECT_EQ(run.output.substr(run.output.find('\n') + 1),
-            "0,3,3,1,3,6,0,1,0,3,3,3,6,6,6,3,0,6,0,1,0,1,1,1\n");
+  // The machine's columns come between the question and the figures; its name in CP932 too.
+  const std::string row = run.output.substr(run.output.find('\n') + 1);
+  std::string question = "0,3,3,\"";  // appended: GCC 12's -Wrestrict trips on operator+
+  question += toCp932("ゼンドラ");
+  question += "\",16,1,0,";
+  const std::string figures = ",1,3,6,0,1,0,3,3,3,6,6,6,3,0,6,0,1,0,1,1,1\n";
+  EXPECT_EQ(row.rfind(question, 0), 0u) << row;
+  ASSERT_GE(row.size(), figures.size());
+  EXPECT_EQ(row.substr(row.size() - figures.size()), figures);
 
   // A bad command line: one line and the hint on standard error, in CP932 off a terminal.
   run = runSimulatorWithArguments({"--start", "99", "--target", "3"});

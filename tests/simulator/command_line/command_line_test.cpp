@@ -324,6 +324,15 @@ TEST(CommandLine, CsvIsAHeaderAndOneRowOfTheJsonValues) {
       expected = (*jsonAt(json, path.substr(0, path.size() - 4)))[0].get<double>();
     } else if (path.size() > 5 && path.compare(path.size() - 5, 5, ".high") == 0) {
       expected = (*jsonAt(json, path.substr(0, path.size() - 5)))[1].get<double>();
+    } else if (const Json* v = jsonAt(json, path); v && v->is_string()) {
+      std::string quoted = "\"";  // appended: GCC 12's -Wrestrict trips on operator+
+      quoted += v->get<std::string>();
+      quoted += '"';
+      EXPECT_EQ(row[i], quoted) << path;
+      continue;
+    } else if (v && v->is_boolean()) {
+      EXPECT_EQ(row[i], v->get<bool>() ? "true" : "false") << path;
+      continue;
     } else {
       expected = numberAt(json, path);
     }
@@ -445,8 +454,9 @@ TEST(CommandLine, ChanceWithinBothBudgetsOfALosslessClimb) {
 
 // Each question the reports carry, under the table's key, with the value the option gave.
 TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
-  const std::vector<std::string> args = {"--start", "15",     "--target", "1",      "--attempts",
-                                         "50",      "--sets", "1000.5",   "--seed", "4242"};
+  const std::vector<std::string> args = {
+      "--start", "15",   "--target",        "1",   "--attempts",    "50",  "--sets", "1000.5",
+      "--seed",  "4242", "--success-scale", "1.5", "--success-add", "-2.5"};
   std::vector<std::string> csvArgs = args, jsonArgs = args;
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
   jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
@@ -464,7 +474,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
     EXPECT_EQ(numberAt(json, q.key), std::strtod(given.c_str(), nullptr)) << q.name;
     EXPECT_EQ(std::count(header.begin(), header.end(), q.key), 1) << q.name;
   }
-  EXPECT_EQ(keyed, 5);
+  EXPECT_EQ(keyed, 7);
 }
 
 // The dialogue's report for the same answers, seeded with `seed`, from its heading to the
