@@ -41,7 +41,7 @@ void BM_ReportOfAPass(benchmark::State& state) {
   resetPassResults(*results);
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
-  runSimulation(*g, kDesignMachine, p, planPass(p, 1), *results, *scratch);
+  runSimulation(*g, kDesignMachine, p, planPass(kDesignMachine, p, 1), *results, *scratch);
   const ExactReport exact = exactReport(kDesignMachine, p, {true, 3000000}, {true, 20});
   const SimulationReport simulation{20261213, *results};
   FILE* out = std::fopen("/dev/null", "w");

@@ -21,7 +21,7 @@ void runPasses(benchmark::State& state, const ProgressDisplay* display) {
   const auto scratch = std::make_unique<PassScratch>();
   const auto g = std::make_unique<RandomGenerator>();
   ConsoleEnvironment console(display);
-  const PassPlan plan = planPass(kLongSets, 1);
+  const PassPlan plan = planPass(kDesignMachine, kLongSets, 1);
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 1234);

@@ -22,7 +22,7 @@ void runPasses(benchmark::State& state, const SimulationParameters& p, int threa
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulationOnThreads(*g, kDesignMachine, p, planPass(p, threads), *results, *scratch,
+    runSimulationOnThreads(*g, kDesignMachine, p, planPass(kDesignMachine, p, threads), *results, *scratch,
                            nullptr);
     benchmark::DoNotOptimize(results->successfulSets);
   }
@@ -68,7 +68,7 @@ void BM_DefaultAgainstOneThread(benchmark::State& state) {
   const double perSet = exactFigures(kDesignMachine, 0, target, attempts).expectedAttempts;
   const SimulationParameters p{0, target, attempts, std::floor(work / perSet), 1, 1};
   testing::FakePassEnvironment environment;
-  runPasses(state, p, state.range(3) == 1 ? 1 : defaultPassThreads(p, environment));
+  runPasses(state, p, state.range(3) == 1 ? 1 : defaultPassThreads(kDesignMachine, p, environment));
   state.counters["attempts_per_set"] = perSet;
 }
 

@@ -89,7 +89,7 @@ void BM_TrialLoop(benchmark::State& state) {
   auto results = std::make_unique<PassResults>();
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
-  prepareTrialLoopTables(scratch->tables, *w.machine, w.parameters, planPass(w.parameters, 1));
+  prepareTrialLoopTables(scratch->tables, *w.machine, w.parameters, planPass(*w.machine, w.parameters, 1));
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   // runSimulation's loop and batch size, counting the attempts.
@@ -215,7 +215,7 @@ void BM_WholePass_A(benchmark::State& state) {
   for (auto _ : state) {
     resetPassResults(*results);
     seedWithInteger(*g, 20261213);
-    runSimulation(*g, kDesignMachine, p, planPass(p, 1), *results, *scratch);
+    runSimulation(*g, kDesignMachine, p, planPass(kDesignMachine, p, 1), *results, *scratch);
   }
   benchmark::DoNotOptimize(results->successfulSets);
 }

@@ -15,15 +15,15 @@ namespace {
 // ENHANCE_SIM_PATH names a trial loop form, to run the forms of a CPU whose best it is (for a
 // comparison, or to rule a form out); the default is the fastest the CPU has. A value naming no
 // form is warned about, and the fastest forms run.
-void applyFormsFromEnvironment() {
+bool applyFormsFromEnvironment() {
   using namespace enhance;
   const char* value = std::getenv("ENHANCE_SIM_PATH");
-  if (value == nullptr || *value == '\0') return;
+  if (value == nullptr || *value == '\0') return false;
   std::string accepted;
   for (TrialLoopForm path : kAllTrialLoopForms) {
     if (std::strcmp(value, formName(path)) == 0) {
       forceFormsOfACpuWith(path);
-      return;
+      return true;
     }
     accepted += accepted.empty() ? "" : ", ";
     accepted += formName(path);
@@ -32,6 +32,7 @@ void applyFormsFromEnvironment() {
                "enhance-sim: ignoring ENHANCE_SIM_PATH=%s (accepted: %s); running the fastest "
                "forms\n",
                value, accepted.c_str());
+  return false;
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ void applyFormsFromEnvironment() {
 int main(int argc, char** argv) {
   using namespace enhance;
   platform::prepareStandardStreams();
-  applyFormsFromEnvironment();
+  const bool formForced = applyFormsFromEnvironment();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
@@ -47,6 +48,6 @@ int main(int argc, char** argv) {
   ClockSeeds seeds;
   const TextOutput out{stdout, encodingFor(stdout)};
   const TextOutput err{stderr, encodingFor(stderr)};
-  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment, seeds});
+  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment, seeds, formForced});
   return runDialogue({stdin, out, err, environment, seeds});
 }

@@ -9,6 +9,7 @@
 #include "simulator/command_line/parse_command_line.h"
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
+#include "simulator/engine/trial_loop.h"
 #include "simulator/pass/seeded_pass.h"
 #include "simulator/platform/platform.h"
 #include "simulator/report/gather_figures.h"
@@ -85,10 +86,26 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     out.print(TextId::versionLine);
     return 0;
   }
+  if (io.formForced) {
+    const TrialLoopForm forced = activeForm<TrialLoopForm>();
+    if (const char* reason = formDeclinesMachine(forced, r.machine.machine))
+      std::fprintf(err.file,
+                   "enhance-sim: ENHANCE_SIM_PATH=%s cannot run this machine (%s); a slower form "
+                   "runs it, with the same results\n",
+                   formName(forced), reason);
+  }
   if (r.action == CommandLineAction::kDialogue)
     return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads, &r.machine});
   const SimulationParameters& p = r.parameters;
-  const ExactReport exact = exactReport(kDesignMachine, p, r.coke, r.equipment, r.prices);
+  // A dear machine's coke per set can pass what the tally holds: refused before anything runs.
+  if (r.action == CommandLineAction::kSimulate && p.countCoke == 1 &&
+      !tallyHoldsPass(r.machine.machine, p)) {
+    err.print(TextId::errorCokeTallyTooSmall, mostAttemptsTallied(r.machine.machine));
+    err.print(TextId::usageHint);
+    err.flush();
+    return 2;
+  }
+  const ExactReport exact = exactReport(r.machine.machine, p, r.coke, r.equipment, r.prices);
   if (bothRefused(err, exact)) return 2;
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, r.format, p, exact, nullptr, r.machine);
@@ -99,7 +116,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   const uint32_t seed = r.seedGiven ? r.seed : io.seeds.seedForPass();
   const PassResultsHolder results = newPassResults();
   const auto scratch = std::make_unique<PassScratch>();
-  runSeededPass(theGenerator, kDesignMachine, seed, p, r.threads, *results, *scratch,
+  runSeededPass(theGenerator, r.machine.machine, seed, p, r.threads, *results, *scratch,
                 io.environment);
   const SimulationReport simulation{seed, *results};
   writeReport(out, r.format, p, exact, &simulation, r.machine);

@@ -19,6 +19,9 @@ struct CommandLineIo {
   TextOutput err;
   PassEnvironment& environment;
   SeedSource& seeds;
+  // A trial loop form forced by the environment: told, with the reason, when it declines the
+  // machine in use (a slower form then runs the sets, with the same results).
+  bool formForced = false;
 };
 
 // Parses argv with getopt_long (argv may be permuted) and runs what it asks for: a pass, the

@@ -159,9 +159,15 @@ int runDialogue(const DialogueIo& io) {
     const uint32_t seed = io.seeds.seedForPass();
     if (mode == ContinueChoice::kNewValues && !askParameters(*d, machine.machine, parameters))
       break;
+    // A dear machine's coke per set can pass what the tally holds: ask again rather than run.
+    if (parameters.countCoke == 1 && !tallyHoldsPass(machine.machine, parameters)) {
+      d->out.print(TextId::cokeTallyTooSmall, mostAttemptsTallied(machine.machine));
+      mode = ContinueChoice::kNewValues;
+      continue;
+    }
     d->out.print(TextId::announcement);
     if (!flushOutput(*d)) break;
-    runSeededPass(theGenerator, kDesignMachine, seed, parameters, io.threads, *results, *scratch,
+    runSeededPass(theGenerator, machine.machine, seed, parameters, io.threads, *results, *scratch,
                   io.environment);
     printReport(*d, parameters, *results);
     mode = askContinue(*d);

@@ -1,5 +1,7 @@
 #include "simulator/engine/consumption_tally.h"
 
+#include <algorithm>
+
 namespace enhance {
 
 void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
@@ -11,12 +13,27 @@ void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
   tally.distinctCount = 0;
 }
 
-bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters) {
+namespace {
+
+int64_t dearestAttempt(const Machine& machine) {
   int64_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
     if (machine.levels[level].cokePerAttempt > dearest)
       dearest = machine.levels[level].cokePerAttempt;
-  return dearest * parameters.attemptsPerSet <= kMaxValuePerSet;
+  return dearest;
+}
+
+}  // namespace
+
+bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters) {
+  return dearestAttempt(machine) * parameters.attemptsPerSet <= kMaxValuePerSet;
+}
+
+int32_t mostAttemptsTallied(const Machine& machine) {
+  const int64_t dearest = dearestAttempt(machine);
+  return dearest == 0 ? kMaxAttemptsPerSet
+                      : static_cast<int32_t>(std::min<int64_t>(kMaxAttemptsPerSet,
+                                                               kMaxValuePerSet / dearest));
 }
 
 int32_t cokeForSet(const Machine& machine, const LevelTrace& trace, int32_t n) {

@@ -42,6 +42,9 @@ inline void resetEquipmentTally(ConsumptionTally& tally) {
 // count the tallies hold.
 bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters);
 
+// The most attempts per set whose coke the tally holds on this machine.
+int32_t mostAttemptsTallied(const Machine& machine);
+
 // Coke used by a set of n attempts: each attempt's price at the level it was made at.
 int32_t cokeForSet(const Machine& machine, const LevelTrace& trace, int32_t n);
 

@@ -26,7 +26,7 @@ constexpr double kFewestAttemptsPerSetForThreads = 8.0;
 // Whether the pass is long enough, of long enough sets, to gain from threads. The exact figures
 // take time in proportion to the attempts a set may take, and the expectation with fewer of them
 // is smaller: sets capped low are tried first.
-bool worthThreads(const SimulationParameters& p) {
+bool worthThreads(const Machine& machine, const SimulationParameters& p) {
   const double sets = std::floor(p.repetitions);
   if (sets * p.attemptsPerSet < kFewestAttemptsForThreads ||
       p.attemptsPerSet < kFewestAttemptsPerSetForThreads)
@@ -34,7 +34,7 @@ bool worthThreads(const SimulationParameters& p) {
   for (int32_t cap = 256;; cap *= 4) {
     const int32_t attempts = std::min(cap, p.attemptsPerSet);
     const double perSet =
-        exactFigures(kDesignMachine, p.initialLevel, p.targetLevel, attempts).expectedAttempts;
+        exactFigures(machine, p.initialLevel, p.targetLevel, attempts).expectedAttempts;
     if (perSet >= kFewestAttemptsPerSetForThreads && sets * perSet >= kFewestAttemptsForThreads)
       return true;
     if (attempts == p.attemptsPerSet) return false;
@@ -43,21 +43,22 @@ bool worthThreads(const SimulationParameters& p) {
 
 }  // namespace
 
-int defaultPassThreads(const SimulationParameters& p, const PassEnvironment& environment) {
+int defaultPassThreads(const Machine& machine, const SimulationParameters& p,
+                       const PassEnvironment& environment) {
   const int cores = platform::usableCores();
   // Progress calls come as chunks are merged: an environment that asks tens of times a chunk
   // (tests and the fuzzer, to stop a pass after a few sets) would wait for them.
   if (cores <= 1 ||
       environment.attemptsPerProgressCall() < static_cast<int64_t>(kStandardChunkWords / 2 / 64))
     return 1;
-  return worthThreads(p) ? cores : 1;
+  return worthThreads(machine, p) ? cores : 1;
 }
 
-PassPlan planPass(const SimulationParameters& p, int threads) {
+PassPlan planPass(const Machine& machine, const SimulationParameters& p, int threads) {
   // A chance no pass reads stays unworked: 1 is "every set succeeds", which replays nothing.
   double chance = 1.0;
   if (passReadsSetSuccessChance(p))
-    chance = chancesWithin(kDesignMachine, p.initialLevel, p.targetLevel, {p.attemptsPerSet})[0];
+    chance = chancesWithin(machine, p.initialLevel, p.targetLevel, {p.attemptsPerSet})[0];
   return {threads, chance};
 }
 

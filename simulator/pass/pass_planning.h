@@ -4,6 +4,7 @@
 
 #include "simulator/engine/pass_environment.h"
 #include "simulator/engine/pass_plan.h"
+#include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -13,10 +14,11 @@ namespace enhance {
 // 1 for shorter passes and for an environment that watches the sets closely (tens of progress
 // calls a chunk, as tests and the fuzzer do to stop a pass after a few sets): the calls come as
 // chunks are merged, so threads would delay them.
-int defaultPassThreads(const SimulationParameters& parameters, const PassEnvironment& environment);
+int defaultPassThreads(const Machine& machine, const SimulationParameters& parameters,
+                       const PassEnvironment& environment);
 
 // The plan of a pass on `threads` threads, with the set's exact success chance where the trial
 // loop reads it (some 14 products of small matrices for 10000 attempts).
-PassPlan planPass(const SimulationParameters& parameters, int threads);
+PassPlan planPass(const Machine& machine, const SimulationParameters& parameters, int threads);
 
 }  // namespace enhance

@@ -5,21 +5,19 @@
 
 namespace enhance {
 
-PassPlan startSeededPass(RandomGenerator& g, const Machine& /*machine*/, uint32_t seed,
+PassPlan startSeededPass(RandomGenerator& g, const Machine& machine, uint32_t seed,
                          const SimulationParameters& parameters, int threads,
                          PassResults& results) {
   resetPassResults(results);
   seedWithInteger(g, seed);
-  // The plan's chance is the design machine's until the exact figures take a machine; it only
-  // chooses how the composed-map loop counts costs, never a result.
-  return planPass(parameters, threads);
+  return planPass(machine, parameters, threads);
 }
 
 void runSeededPass(RandomGenerator& g, const Machine& machine, uint32_t seed,
                    const SimulationParameters& parameters, int threadsChosen, PassResults& results,
                    PassScratch& scratch, PassEnvironment& environment) {
   const int threads =
-      threadsChosen > 0 ? threadsChosen : defaultPassThreads(parameters, environment);
+      threadsChosen > 0 ? threadsChosen : defaultPassThreads(machine, parameters, environment);
   const PassPlan plan = startSeededPass(g, machine, seed, parameters, threads, results);
   runSimulationOnThreads(g, machine, parameters, plan, results, scratch, &environment);
 }

@@ -89,7 +89,7 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   const int64_t last = exact.attemptsFor.at[kChanceCount - 1];
   f.curveEnd = last == kBeyondLimit ? kAttemptsLimit : std::max<int64_t>(10, last + last / 4);
   f.chanceCurve =
-      chancesWithin(kDesignMachine, p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
+      chancesWithin(machine.machine, p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
 
   const UntilReached& u = exact.untilReached;
   f.keepTrying = true;
@@ -108,10 +108,10 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
   const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
   f.cokeBudgetCurve.resize(budgets.size());
-  chancesWithinCoke(kDesignMachine, p.initialLevel, p.targetLevel, budgets.data(),
+  chancesWithinCoke(machine.machine, p.initialLevel, p.targetLevel, budgets.data(),
                     f.cokeBudgetCurve.data(), static_cast<int32_t>(budgets.size()));
   for (const int64_t pieces : keepTryingPieceCounts(f))
-    f.pieceCurve.push_back(chanceWithinEquipment(kDesignMachine, p.initialLevel, p.targetLevel, pieces));
+    f.pieceCurve.push_back(chanceWithinEquipment(machine.machine, p.initialLevel, p.targetLevel, pieces));
   gatherOwnedFigures(f, exact, p.targetLevel);
   return f;
 }

@@ -47,7 +47,7 @@ inline const Machine kEveryFailureLoses = handMachine({
 });
 
 // The smallest machine: +0..+2.
-inline const Machine kTwoLevels = handMachine({
+inline const Machine kTwoLevelsDropping = handMachine({
     {0.60, 0, false, 3},
     {0.35, 0, true, 5},
     {0.0, 1, true, 7},

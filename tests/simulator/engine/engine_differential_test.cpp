@@ -73,7 +73,7 @@ SetResult engineSet(RandomGenerator& g, const SimulationParameters& p, TrialLoop
   SimulationParameters tallied = p;
   tallied.countCoke = 1;
   tallied.countEquipment = 1;
-  prepareTrialLoopTables(loop, machine, tallied, planPass(tallied, 1));
+  prepareTrialLoopTables(loop, machine, tallied, planPass(machine, tallied, 1));
   const TalliedSet set = runTalliedSet(g, loop, trace);
   // The costs of a set that missed the target are tallied nowhere.
   if (!set.reachedTarget) return {false, set.attempts, 0, 1};
@@ -201,7 +201,7 @@ TEST(EngineDifferential, OtherMachinesMatchThePlainLoopSetForSet) {
   };
   const Case cases[] = {{"twenty levels", &kTwentyLevels, true},
                         {"every failure loses", &kEveryFailureLoses, true},
-                        {"two levels", &kTwoLevels, true},
+                        {"two levels", &kTwoLevelsDropping, true},
                         {"rising chances", &kRisingChances, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,7 +322,7 @@ TEST(EngineDifferential, ThresholdDrawsMadeByARefillMatch) {
         seedWithInteger(*fast, s.seed);
         seedWithInteger(*plain, s.seed);
         const SimulationParameters p{level, level + 1, 1, 1.0, 1, 1};
-        prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
+        prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(kDesignMachine, p, 1));
         const int32_t ran = runTalliedSets(*fast, *loop, *trace, sets.data(),
                                            static_cast<int32_t>(sets.size()), INT64_MAX);
         ASSERT_EQ(ran, static_cast<int32_t>(sets.size()));
@@ -350,7 +350,7 @@ TEST(EngineDifferential, SetsWithoutTalliesMatch) {
     for (const SimulationParameters& p : {SimulationParameters{0, 12, 1000, 1.0, 0, 0},
                                           SimulationParameters{0, 16, 10000, 1.0, 0, 0},
                                           SimulationParameters{9, 10, 7, 1.0, 0, 0}}) {
-      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
+      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(kDesignMachine, p, 1));
       for (int set = 0; set < 200; ++set) {
         const TalliedSet actual = runTalliedSet(*fast, *loop, *trace);
         const SetResult expected = plainSet(*plain, p);
@@ -384,7 +384,7 @@ TEST(EngineDifferential, BatchesOfSetsMatchThePlainLoop) {
                                         uniformInt(1000, 3000)};
       p.attemptsPerSet = attemptChoices[uniformInt(0, 3)];
       p.countCoke = p.countEquipment = uniformInt(0, 1);
-      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
+      prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(kDesignMachine, p, 1));
       const uint32_t seed = static_cast<uint32_t>(choose());
       seedWithInteger(*fast, seed);
       seedWithInteger(*plain, seed);
@@ -509,7 +509,7 @@ std::vector<int64_t> setsOnTheActiveForms() {
   for (const SimulationParameters& p :
        {SimulationParameters{0, 12, 1000, 1.0, 1, 1}, SimulationParameters{9, 10, 7, 1.0, 1, 1},
         SimulationParameters{3, 16, 5000, 1.0, 0, 0}, SimulationParameters{15, 16, 1, 1.0, 1, 1}}) {
-    prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(p, 1));
+    prepareTrialLoopTables(*loop, kDesignMachine, p, planPass(kDesignMachine, p, 1));
     const int32_t ran = runTalliedSets(*g, *loop, *trace, sets.data(),
                                        static_cast<int32_t>(sets.size()), INT64_MAX);
     for (int32_t i = 0; i < ran; ++i)

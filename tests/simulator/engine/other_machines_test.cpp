@@ -44,7 +44,7 @@ TEST(OtherMachines, FailureConstantHoldsTheMachinesThatFitIt) {
   const Case cases[] = {
       {"design", kDesignMachine, true, true},
       {"every failure loses", kEveryFailureLoses, true, true},
-      {"two levels", kTwoLevels, true, true},
+      {"two levels", kTwoLevelsDropping, true, true},
       {"rising chances", kRisingChances, false, true},
       {"+5 stays at +5", withLevel(kEveryFailureLoses, 5, {0.3, 5, true, 7}), true, true},
       {"twenty levels: above +16", kTwentyLevels, true, false},
@@ -84,13 +84,13 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
       {"design", kDesignMachine, true, true},
       {"twenty levels", kTwentyLevels, true, true},
       {"rising chances", kRisingChances, false, false},
-      {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevels, 1, {0.35, 0, true, 32}),
+      {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32}),
        false, false},
-      {"coke 31 an attempt fits", withLevel(kTwoLevels, 1, {0.35, 0, true, 31}), true, true},
+      {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true, true},
       {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), false, false},
-      {"0.5 is a multiple of 1/32", withLevel(kTwoLevels, 0, {0.5, 0, false, 3}), true, false},
+      {"0.5 is a multiple of 1/32", withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3}), true, false},
       {"0.02 lies below 1/32",
-       withLevel(withLevel(kTwoLevels, 0, {0.5001, 0, false, 3}), 1, {0.02, 0, true, 5}), true,
+       withLevel(withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3}), 1, {0.02, 0, true, 5}), true,
        false},
   };
   for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
 
 // A forced form that declines the machine hands the sets to the fastest slower form that can.
 TEST(OtherMachines, ADecliningFormHandsTheSetsOn) {
-  const Machine halfChance = withLevel(kTwoLevels, 0, {0.5, 0, false, 3});
+  const Machine halfChance = withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3});
   for (TrialLoopForm form : kAllTrialLoopForms) {
     if (!forceForm(form)) continue;
     SCOPED_TRACE(formName(form));
@@ -146,8 +146,8 @@ const MachineCase kMachineCases[] = {
     {"twenty levels, +0 to +12", &kTwentyLevels, {0, 12, 400, 6000, 1, 1}},
     {"twenty levels, +14 to +19", &kTwentyLevels, {14, 19, 2000, 1500, 1, 1}},
     {"every failure loses, +0 to +6", &kEveryFailureLoses, {0, 6, 300, 6000, 1, 1}},
-    {"two levels, +0 to +2", &kTwoLevels, {0, 2, 12, 40000, 1, 1}},
-    {"two levels, +2 to +1", &kTwoLevels, {2, 1, 5, 40000, 1, 1}},
+    {"two levels, +0 to +2", &kTwoLevelsDropping, {0, 2, 12, 40000, 1, 1}},
+    {"two levels, +2 to +1", &kTwoLevelsDropping, {2, 1, 5, 40000, 1, 1}},
 };
 
 // Every form, on 1, 2 and 8 threads, gives the scalar form's one-thread pass: the same successful

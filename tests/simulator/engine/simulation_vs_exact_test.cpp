@@ -44,7 +44,7 @@ TEST(SimulationVsExact, EstimatesLieWithinAFewStandardErrors) {
                                  1,       1};
     resetPassResults(*results);
     seedWithInteger(*g, c.seed);
-    runSimulation(*g, kDesignMachine, p, planPass(p, 1), *results, *scratch);
+    runSimulation(*g, kDesignMachine, p, planPass(kDesignMachine, p, 1), *results, *scratch);
     const ExactFigures exact = exactFigures(kDesignMachine, c.start, c.target, c.attempts);
     const double n = p.repetitions, successes = results->successfulSets;
     SCOPED_TRACE(::testing::Message() << "+" << c.start << " to +" << c.target << " in "

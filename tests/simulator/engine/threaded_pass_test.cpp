@@ -29,7 +29,7 @@ Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t
   seedWithInteger(*pass.g, seed);
   testing::FakePassEnvironment environment(
       {.attemptsPerProgressCall = attemptsPerCall, .stopAfterSets = stopAfter});
-  runSimulationOnThreads(*pass.g, kDesignMachine, p, planPass(p, threads), *pass.results,
+  runSimulationOnThreads(*pass.g, kDesignMachine, p, planPass(kDesignMachine, p, threads), *pass.results,
                          *pass.scratch, &environment, chunkWords);
   pass.calls = environment.calls;
   return pass;
@@ -113,7 +113,7 @@ TEST(ThreadedPass, AnExceptionFromTheEnvironmentLeavesNoThreadRunning) {
                                               .whenProgress = [](double setsDone) {
                                                 if (setsDone > 5000) throw Thrown{};
                                               }});
-    EXPECT_THROW(runSimulationOnThreads(*pass.g, kDesignMachine, p, planPass(p, threads),
+    EXPECT_THROW(runSimulationOnThreads(*pass.g, kDesignMachine, p, planPass(kDesignMachine, p, threads),
                                         *pass.results, *pass.scratch, &environment, 1 << 16),
                  Thrown);
   }
