@@ -12,4 +12,8 @@ namespace enhance {
 void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
                      const ExactReport& exact, const SimulationReport* simulation);
 
+// The pass's part alone, as the full report opens with it: for a page that shows it apart.
+void writePassText(TextOutput& out, const SimulationParameters& parameters,
+                   const ExactReport& exact, const SimulationReport& simulation);
+
 }  // namespace enhance
