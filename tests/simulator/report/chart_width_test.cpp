@@ -31,16 +31,16 @@ TEST(ChartWidth, NarrowChartsKeepTheirTextInsideAndReadable) {
     const std::string svg = exactCharts(width);
     const std::string size = std::to_string(static_cast<int>(width));
     EXPECT_NE(svg.find("width=\"" + size + "\""), std::string::npos) << width;
-    const std::regex textX(R"(<(?:text|tspan)[^>]* x="([0-9.]+)") ");
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), textX);
-             it != std::sregex_iterator(); ++it) EXPECT_LE(std::stod((*it)[1]), width)
-        << width << ": " << it->str();
-    const std::regex fontSize(R"(font-size="([0-9.]+)") ");
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), fontSize);
-             it != std::sregex_iterator(); ++it) EXPECT_GE(std::stod((*it)[1]), 12.0)
-        << width;
+    const std::regex textX(R"re(<(?:text|tspan)[^>]* x="([0-9.]+)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), textX);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_LE(std::stod((*it)[1]), width) << width << ": " << it->str();
+    const std::regex fontSize(R"re(font-size="([0-9.]+)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), fontSize);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_GE(std::stod((*it)[1]), 12.0) << width;
     // Every byte sequence is whole UTF-8 where a title is split.
-    const std::regex tspan(R"(<tspan[^>]*>([^<]*)</tspan>)");
+    const std::regex tspan(R"re(<tspan[^>]*>([^<]*)</tspan>)re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tspan);
          it != std::sregex_iterator(); ++it) {
       const std::string part = (*it)[1];
