@@ -61,29 +61,48 @@ std::string reportText(ReportWriter write, const SimulationParameters& p, const 
   return bytes;
 }
 
-// {"json": the command line's JSON, "text": its text report, and the charts' SVG}.
-const char* describe(const SimulationParameters& p, const SimulationReport* simulation) {
-  const ExactReport exact = exactReport(kDesignMachine, p, {}, {});
-  const ReportFigures figures = reportFigures(p, exact, simulation);
+void writePassOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
+                   const SimulationReport* simulation) {
+  writePassText(out, p, exact, *simulation);
+}
+
+// The budgets of the question under way; a negative amount is none given.
+Budget budgetOf(double amount) {
+  return amount < 0.0 ? Budget{false, 0} : Budget{true, static_cast<int64_t>(amount)};
+}
+
+// {"json": the command line's JSON, "exactText" and (after a pass) "passText": the text report's
+// two parts, the answers the page leads with, and the charts' SVG}.
+// chartWidth 0: no charts, for the figures alone as fast as they come.
+const char* describe(const SimulationParameters& p, const Budget& coke, const Budget& equipment,
+                     const SimulationReport* simulation, double chartWidth) {
+  const ExactReport exact = exactReport(kDesignMachine, p, coke, equipment);
   nlohmann::ordered_json answers;
   answers["json"] = reportText(writeJsonReport, p, exact, simulation);
-  answers["text"] = reportText(writeTextReport, p, exact, simulation);
+  // The exact part as `enhance-sim --exact` writes it, whether or not a pass ran.
+  answers["exactText"] = reportText(writeTextReport, p, exact, nullptr);
+  if (simulation) answers["passText"] = reportText(writePassOnly, p, exact, simulation);
+  answers["chance"] = exact.figures.successProbability;
+  if (coke.given) answers["withinCoke"] = exact.chanceWithinCoke;
+  if (equipment.given) answers["withinEquipment"] = exact.chanceWithinEquipment;
+  if (chartWidth <= 0.0) return answerOf(answers);
+  const ReportFigures figures = reportFigures(p, exact, simulation);
   std::string chart;
-  drawChanceChart(chart, figures);
+  drawChanceChart(chart, figures, chartWidth);
   answers["chanceChart"] = chart;
   for (const TallyForm& form : kTallyForms) {
     const ConsumptionTally* tally = figures.*form.figuresTally;
     if (!tally) continue;
     chart.clear();
-    drawCostChart(chart, *form.chart, *tally, figures.*form.figuresMean);
+    drawCostChart(chart, *form.chart, *tally, figures.*form.figuresMean, chartWidth);
     answers[std::string(form.key) + "Chart"] = chart;
   }
   // Keep trying: the chance within a coke budget, and the pieces used.
   chart.clear();
-  drawKeepTryingCokeChart(chart, figures);
+  drawKeepTryingCokeChart(chart, figures, chartWidth);
   answers["keepCokeChart"] = chart;
   chart.clear();
-  drawKeepTryingPiecesChart(chart, figures);
+  drawKeepTryingPiecesChart(chart, figures, chartWidth);
   answers["keepPiecesChart"] = chart;
   return answerOf(answers);
 }
@@ -103,8 +122,9 @@ const char* textName(TextId id) {
   return kNames[static_cast<size_t>(id)];
 }
 
-// The pass under way: one at a time, as the worker runs one.
+// The pass under way, and its budgets: one at a time, as the worker runs one.
 SlicedPass pass;
+Budget passCoke{false, 0}, passEquipment{false, 0};
 
 }  // namespace
 }  // namespace enhance
@@ -124,27 +144,24 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
 
 // The questions the page's form asks, in order, as [{"name": its field and address parameter,
 // "kind", "low", "high", "real", "optional", "label" and "invalid": the names of its texts,
-// "default"}, ...].
+// "default"}, ...]. Optional: left blank, a seed is the clock's seconds and a budget is none.
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
-  answer = "[";
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const Question& q : questions()) {
     if (q.label == TextId::empty) continue;
-    std::string row = "{";
-    appendMember(row, "name", q.option);
-    appendMember(row, "kind", questionKindName(q.kind));
-    appendMember(row, "label", textName(q.label));
-    appendMember(row, "invalid", textName(q.invalid));
-    appendMember(row, "default", q.pageDefault);
-    row += ",\"low\":" + std::to_string(q.low) + ",\"high\":" + std::to_string(q.high);
-    row += std::string(",\"real\":") + (numberForm(q.kind) == NumberForm::kReal ? "true" : "false");
-    // A seed left out is the clock's seconds.
-    row += std::string(",\"optional\":") + (q.kind == QuestionKind::kSeed ? "true" : "false");
-    row += "}";
-    answer += answer.size() > 1 ? "," : "";
-    answer += row;
+    nlohmann::ordered_json row;
+    row["name"] = q.option;
+    row["kind"] = questionKindName(q.kind);
+    row["label"] = textName(q.label);
+    row["invalid"] = textName(q.invalid);
+    row["default"] = q.pageDefault ? q.pageDefault : "";
+    row["low"] = q.low;
+    row["high"] = q.high;
+    row["real"] = numberForm(q.kind) == NumberForm::kReal;
+    row["optional"] = q.kind == QuestionKind::kSeed || q.kind == QuestionKind::kBudget;
+    rows.push_back(row);
   }
-  answer += "]";
-  return answer.c_str();
+  return answerOf(rows);
 }
 
 // The page field's text read by the grammar every answer is read by: its value, or NaN when it
@@ -155,15 +172,21 @@ EMSCRIPTEN_KEEPALIVE double web_check(const char* name, const char* text) {
   return q && readWholeAnswer(*q, text, value) ? value : NAN;
 }
 
-// The exact figures alone, as `enhance-sim --exact` gives them, and the chance chart.
-EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_t attempts) {
-  return describe(parametersOf(start, target, attempts, 1.0, 0, 0), nullptr);
+// The exact figures alone, as `enhance-sim --exact` gives them, and their charts drawn
+// `chartWidth` wide (none for 0). A budget below 0 is none given.
+EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_t attempts,
+                                           double budgetCoke, double budgetEquipment,
+                                           double chartWidth) {
+  return describe(parametersOf(start, target, attempts, 1.0, 0, 0), budgetOf(budgetCoke),
+                  budgetOf(budgetEquipment), nullptr, chartWidth);
 }
 
 // Starts a pass seeded and run as the command line's: the same sets from the same draws.
 EMSCRIPTEN_KEEPALIVE void web_pass_start(int32_t start, int32_t target, int32_t attempts,
                                          double sets, int32_t coke, int32_t equipment,
-                                         uint32_t seed) {
+                                         uint32_t seed, double budgetCoke, double budgetEquipment) {
+  passCoke = budgetOf(budgetCoke);
+  passEquipment = budgetOf(budgetEquipment);
   startSlicedPass(pass, theGenerator, kDesignMachine, seed,
                   parametersOf(start, target, attempts, sets, coke, equipment));
 }
@@ -175,10 +198,10 @@ EMSCRIPTEN_KEEPALIVE double web_pass_run(double attemptBudget) {
   return runPassSlice(pass, theGenerator, static_cast<int64_t>(attemptBudget));
 }
 
-// The finished pass: the command line's JSON and text, and every chart.
-EMSCRIPTEN_KEEPALIVE const char* web_pass_report() {
+// The finished pass: the command line's JSON and text, and every chart drawn `chartWidth` wide.
+EMSCRIPTEN_KEEPALIVE const char* web_pass_report(double chartWidth) {
   const SimulationReport simulation{pass.seed, *pass.results};
-  return describe(pass.parameters, &simulation);
+  return describe(pass.parameters, passCoke, passEquipment, &simulation, chartWidth);
 }
 
 }  // extern "C"

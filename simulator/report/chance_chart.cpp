@@ -94,11 +94,11 @@ void drawChosenAttempts(std::string& page, const ReportFigures& figures, const P
 
 }  // namespace
 
-void drawChanceChart(std::string& page, const ReportFigures& figures) {
+void drawChanceChart(std::string& page, const ReportFigures& figures, double width) {
   std::string text;
   appendText(text, TextId::chanceChartTitle, figures.target);
-  openChart(page, "chance-chart", text);
-  const PlotArea area;
+  openChart(page, "chance-chart", text, width);
+  const PlotArea area = plotAreaFor(width);
   const std::vector<int64_t> attempts = chanceCurveAttempts(figures);
   if (attempts.empty() || figures.chanceCurve.size() != attempts.size()) {
     closeEmptyChart(page, area, TextId::curveChartEmpty);
@@ -108,7 +108,8 @@ void drawChanceChart(std::string& page, const ReportFigures& figures) {
   const Axis x = attemptsAxis(figures, area);
   const bool logarithmic = x.logarithmic;
   const std::vector<Tick> xTicks =
-      countTicks(logarithmic ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, 10, 1.0));
+      countTicks(logarithmic ? logTicks(x.low, x.high)
+                             : linearTicks(x.low, x.high, tickCountFor(area, 10), 1.0));
 
   // A chance that stays small gets an axis that shows how it grows.
   double largest = std::max(figures.chanceCurve.back(), figures.exactChance);

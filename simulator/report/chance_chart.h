@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/report/report_figures.h"
+#include "simulator/report/svg_plot.h"
 
 namespace enhance {
 
@@ -15,6 +16,7 @@ namespace enhance {
 // question, curveEnd and attemptsFor only.
 std::vector<int64_t> chanceCurveAttempts(const ReportFigures& figures);
 
-void drawChanceChart(std::string& page, const ReportFigures& figures);
+// `width`: the chart's, for a page that shows it at that width.
+void drawChanceChart(std::string& page, const ReportFigures& figures, double width = kChartWidth);
 
 }  // namespace enhance

@@ -60,11 +60,11 @@ std::vector<Mark> marksOf(const CostChart& chart, const ConsumptionTally& tally,
 }  // namespace
 
 void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionTally& tally,
-                   double exactMean) {
+                   double exactMean, double width) {
   std::string text;
   appendText(text, chart.title);
-  openChart(page, chart.id, text);
-  const PlotArea area;
+  openChart(page, chart.id, text, width);
+  const PlotArea area = plotAreaFor(width);
   const HistogramBins bins = binTally(tally, kMaxBars, chart.onePerValue);
   if (bins.total == 0) {
     closeEmptyChart(page, area, TextId::histogramEmpty);
@@ -92,7 +92,7 @@ void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionT
   const Axis y{0.0, std::ceil(largestShare / yStep - 1e-9) * yStep, false, area.bottom, area.top};
 
   std::vector<Tick> xTicks;
-  const double xStep = linearTickStep(low, high, 9, static_cast<double>(w));
+  const double xStep = linearTickStep(low, high, tickCountFor(area, 9), static_cast<double>(w));
   for (double value = std::ceil(std::max(low, 0.0) / xStep) * xStep; value < tailStart;
        value += xStep)
     xTicks.push_back({value, groupedInteger(std::llround(value))});

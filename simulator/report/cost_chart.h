@@ -7,6 +7,7 @@
 
 #include "simulator/engine/consumption_tally.h"
 #include "simulator/report/report_colours.h"
+#include "simulator/report/svg_plot.h"
 #include "simulator/texts/texts.h"
 
 namespace enhance {
@@ -36,8 +37,8 @@ inline constexpr CostChart kEquipmentChart = {"equipment-chart",
                                               true,
                                               false};
 
-// exactMean: NaN leaves it unmarked.
+// exactMean: NaN leaves it unmarked. `width`: the chart's, for a page that shows it at that width.
 void drawCostChart(std::string& page, const CostChart& chart, const ConsumptionTally& tally,
-                   double exactMean);
+                   double exactMean, double width = kChartWidth);
 
 }  // namespace enhance

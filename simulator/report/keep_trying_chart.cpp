@@ -71,11 +71,11 @@ std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& f) {
   return counts;
 }
 
-void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
+void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f, double width) {
   std::string text;
   appendText(text, TextId::keepCokeChartTitle, f.target);
-  openChart(page, "keep-coke-chart", text);
-  const PlotArea area;
+  openChart(page, "keep-coke-chart", text, width);
+  const PlotArea area = plotAreaFor(width);
   const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
   if (budgets.empty() || f.cokeBudgetCurve.size() != budgets.size()) {
     closeEmptyChart(page, area, TextId::curveChartEmpty);
@@ -83,7 +83,8 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
   }
   const Axis x = cokeAxis(f, area);
   const Axis y{0.0, 1.0, false, area.bottom, area.top};
-  const std::vector<Tick> xTicks = countTicks(linearTicks(x.low, x.high, 8, 1.0));
+  const std::vector<Tick> xTicks =
+      countTicks(linearTicks(x.low, x.high, tickCountFor(area, 8), 1.0));
   std::string xLabel;
   std::string yLabel;
   appendText(xLabel, TextId::keepCokeAxis);
@@ -122,11 +123,11 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f) {
   closeChart(page);
 }
 
-void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
+void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f, double chartWidth) {
   std::string text;
   appendText(text, TextId::keepPiecesChartTitle, f.target);
-  openChart(page, "keep-pieces-chart", text);
-  const PlotArea area;
+  openChart(page, "keep-pieces-chart", text, chartWidth);
+  const PlotArea area = plotAreaFor(chartWidth);
   const std::vector<int64_t> counts = keepTryingPieceCounts(f);
   if (counts.empty() || f.pieceCurve.size() != counts.size()) {
     closeEmptyChart(page, area, TextId::curveChartEmpty);
@@ -149,7 +150,7 @@ void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f) {
   const Axis y{0.0, std::ceil(std::max(tallest, 1e-9) / yStep - 1e-9) * yStep, false, area.bottom,
                area.top};
   std::vector<Tick> xTicks;
-  const double xStep = linearTickStep(1.0, high, 9, static_cast<double>(width));
+  const double xStep = linearTickStep(1.0, high, tickCountFor(area, 9), static_cast<double>(width));
   for (double value = xStep; value < high; value += xStep)
     xTicks.push_back({value, groupedInteger(std::llround(value))});
   if (xTicks.empty() || xTicks.front().value > 1.0) xTicks.insert(xTicks.begin(), {1.0, "1"});

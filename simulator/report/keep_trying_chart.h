@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/report/report_figures.h"
+#include "simulator/report/svg_plot.h"
 
 namespace enhance {
 
@@ -20,7 +21,10 @@ std::vector<int64_t> keepTryingCokeBudgets(const ReportFigures& figures);
 // Reads the pieces for the chances and the player's pieces.
 std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& figures);
 
-void drawKeepTryingCokeChart(std::string& page, const ReportFigures& figures);
-void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& figures);
+// `width`: the chart's, for a page that shows it at that width.
+void drawKeepTryingCokeChart(std::string& page, const ReportFigures& figures,
+                             double width = kChartWidth);
+void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& figures,
+                               double chartWidth = kChartWidth);
 
 }  // namespace enhance

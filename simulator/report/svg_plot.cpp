@@ -14,7 +14,7 @@ constexpr const char* kAxisColour = "#333333";
 constexpr const char* kGridColour = "#e3e6ea";
 
 // A rough width of a label in pixels: Latin characters about 0.6 em, others (kana, kanji) 1 em.
-double labelWidth(const std::string& label) {
+double labelWidth(const std::string& label, double fontSize = kFontSize) {
   double width = 0.0;
   bool inReference = false;
   for (const unsigned char c : label) {
@@ -22,14 +22,14 @@ double labelWidth(const std::string& label) {
     if (inReference) {
       if (c == ';') {
         inReference = false;
-        width += 0.6 * kFontSize;
+        width += 0.6 * fontSize;
       }
       continue;
     }
     if (c < 0x80)
-      width += 0.6 * kFontSize;
+      width += 0.6 * fontSize;
     else if (c >= 0xc0)
-      width += kFontSize;  // the lead byte of a multibyte character
+      width += fontSize;  // the lead byte of a multibyte character
   }
   return width;
 }
@@ -117,14 +117,51 @@ std::vector<double> logTicks(double low, double high) {
   return ticks;
 }
 
-void openChart(std::string& page, const char* id, const std::string& title) {
+PlotArea plotAreaFor(double width) {
+  width = std::max(width, kNarrowestChart);
+  if (width >= kNarrowChart) return {84.0, 56.0, width - 28.0, 330.0};
+  return {70.0, 56.0, width - 14.0, 300.0};
+}
+
+int tickCountFor(const PlotArea& area, int about) {
+  const PlotArea report;
+  const double share = (area.right - area.left) / (report.right - report.left);
+  return std::max(3, static_cast<int>(std::lround(about * std::min(share, 1.0))));
+}
+
+void openChart(std::string& page, const char* id, const std::string& title, double width) {
+  width = std::max(width, kNarrowestChart);
+  // A narrow chart leaves its legend more rows below the plot.
+  const double height = width >= kNarrowChart ? kChartHeight : kChartHeight + 60.0;
   appendf(page,
           "<svg id=\"%s\" class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" "
           "height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" role=\"img\" font-size=\"%.0f\">",
-          id, kChartWidth, kChartHeight, kChartWidth, kChartHeight, kFontSize);
+          id, width, height, width, height, kFontSize);
   page += "<title>" + title + "</title>";
-  page += "<text class=\"chart-title\" x=\"16\" y=\"30\" font-size=\"17\" font-weight=\"bold\">" +
-          title + "</text>";
+  // On a narrow chart a title too long for the width is set smaller, down to the labels' size,
+  // then on two lines split at a character's start.
+  const double room = width - 24.0;
+  double size = 17.0;
+  while (width < kNarrowChart && size > kFontSize && labelWidth(title, size) > room) size -= 1.0;
+  if (width >= kNarrowChart || labelWidth(title, size) <= room) {
+    appendf(page,
+            "<text class=\"chart-title\" x=\"%.0f\" y=\"30\" font-size=\"%.0f\" "
+            "font-weight=\"bold\">",
+            width >= kNarrowChart ? 16.0 : 12.0, size);
+    page += title + "</text>";
+    return;
+  }
+  size_t cut = title.size() / 2;
+  while (cut < title.size() && (static_cast<unsigned char>(title[cut]) & 0xc0) == 0x80) ++cut;
+  // Nor inside a character reference.
+  const size_t amp = title.rfind('&', cut);
+  if (amp != std::string::npos && title.find(';', amp) >= cut) cut = amp;
+  appendf(page,
+          "<text class=\"chart-title\" x=\"12\" y=\"22\" font-size=\"%.0f\" font-weight=\"bold\">",
+          size);
+  page += "<tspan>" + title.substr(0, cut) + "</tspan>";
+  appendf(page, "<tspan x=\"12\" dy=\"%.0f\">", size + 3.0);
+  page += title.substr(cut) + "</tspan></text>";
 }
 
 void closeChart(std::string& page) {

@@ -9,15 +9,24 @@
 
 namespace enhance {
 
-// Every chart is drawn in the same box, scaled to the page's width by CSS.
+// The report's charts are drawn in one box, scaled to the page's width by CSS; a page that knows
+// the width it shows a chart at has it drawn for that width, so that its text keeps its size.
 inline constexpr double kChartWidth = 880.0;
 inline constexpr double kChartHeight = 452.0;
+// Narrower than this, a chart has narrow margins and room for more rows of legend.
+inline constexpr double kNarrowChart = 600.0;
+inline constexpr double kNarrowestChart = 280.0;
 
 // The plot inside the chart: the title above it, tick labels, the axis label and up to two rows of
 // legend below it.
 struct PlotArea {
   double left = 84.0, top = 56.0, right = 852.0, bottom = 330.0;
 };
+
+// The plot of a chart drawn `width` wide (at least kNarrowestChart).
+PlotArea plotAreaFor(double width);
+// About `about` ticks on the report's plot, fewer on a narrower one (at least three).
+int tickCountFor(const PlotArea& area, int about);
 
 struct Axis {
   double low, high;  // the values at the two ends
@@ -43,7 +52,9 @@ double linearTickStep(double low, double high, int about, double minStep);
 std::vector<Tick> percentTicks(double top, double labelStep);
 
 // <svg> with the chart's title (already escaped) at its top.
-void openChart(std::string& page, const char* id, const std::string& title);
+// `width` is the chart's, as plotAreaFor takes it.
+void openChart(std::string& page, const char* id, const std::string& title,
+               double width = kChartWidth);
 void closeChart(std::string& page);
 
 // Grid lines, the two axes, their ticks and their labels (already escaped).

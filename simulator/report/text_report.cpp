@@ -147,4 +147,9 @@ void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
   writeExactText(out, parameters, exact, simulation == nullptr);
 }
 
+void writePassText(TextOutput& out, const SimulationParameters& parameters,
+                   const ExactReport& exact, const SimulationReport& simulation) {
+  writeSimulationText(out, parameters, exact, simulation);
+}
+
 }  // namespace enhance

@@ -14,4 +14,8 @@ void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
                      const ExactReport& exact, const SimulationReport* simulation,
                      const MachineInUse& machine = builtInMachine());
 
+// The pass's part alone, as the full report opens with it: for a page that shows it apart.
+void writePassText(TextOutput& out, const SimulationParameters& parameters,
+                   const ExactReport& exact, const SimulationReport& simulation);
+
 }  // namespace enhance

@@ -1,175 +1,173 @@
 // The page: builds its form from the program's question table, reads the question from it (or the
-// address), shows the exact figures as soon as it is valid, and runs the simulation in a worker.
-// Every figure, the form's fields and their words, and the reports come from the module: the
-// program's own questions, texts and report code. Only the buttons and the status lines are
-// worded here and in index.html.
-'use strict';
+// address, or the last visit), shows the exact figures as the player types, and runs the
+// simulation in a worker. Every figure, the words and the reports come from the module: the
+// program's own questions, texts and report code.
+import createEnhanceModule from './enhance.js';
+import { buildForm, format, markField, readValue, setRawValue } from './form.js';
+import { addressOf, keepQuestion, keptQuestion, questionInAddress } from './address.js';
+import { keepOffline } from './offline.js';
 
-// The fields whose values the exact figures depend on.
-const QUESTION_FIELDS = ['start', 'target', 'attempts'];
+// The questions whose values the exact figures depend on: the rest only matter to a pass.
+const EXACT_QUESTIONS = ['start', 'target', 'attempts', 'budget-coke', 'budget-equipment'];
 // A worker that does not answer a stop within this long is ended.
 const STOP_GRACE_MS = 2000;
+// The live region speaks at every such share of a pass, not at every slice.
+const SPOKEN_STEP_PERCENT = 10;
 
-const page = {
-  module: null,
-  texts: null,
-  fields: null,  // the module's questions by name, in the form's order
+const state = {
+  module: null,     // the program, compiled to WebAssembly
+  texts: null,      // its texts by name
+  questions: [],    // the form's questions, in order
   worker: null,
+  passId: 0,        // the pass under way (or the last one); the worker's news names it
   running: false,
-  stopTimer: 0,
-  exact: null,   // {key, json, text, chanceChart}
-  result: null,  // the same with the pass's charts, for the question in `key`
+  stopTimer: 0,     // set while a stop is asked for and not yet heard back
+  spokenPercent: 0, // the last share of the pass the live region said
+  exact: null,      // {key, values, width, ...the module's answer} for the question in the form
+  chartsTimer: 0,   // set while the exact charts wait to be drawn
+  result: null,     // the same after a pass, for the question in `key`
+  pendingKey: '',   // the question of the pass under way
+  done: 0,          // its sets done, of `total`, as last heard
+  total: 0,
+  startedAt: performance.now(),
 };
 
 const $ = (id) => document.getElementById(id);
+const text = (name) => state.texts[name].trim();
 
-// printf as the texts use it: %d, %u, %[width].[precision]lf, %s and %%.
-function format(template, ...args) {
-  let next = 0;
-  return template.replace(/%([-+ 0]*)(\d*)(?:\.(\d+))?l{0,2}([dufs%])/g,
-    (all, flags, width, precision, conversion) => {
-      if (conversion === '%') return '%';
-      const value = args[next++];
-      let text = conversion === 's' ? String(value)
-        : conversion === 'f' ? Number(value).toFixed(precision === undefined ? 6 : +precision)
-          : String(Math.trunc(value));
-      if (flags.includes('+') && conversion !== 's' && value >= 0) text = '+' + text;
-      return text.padStart(+width || 0, flags.includes('0') ? '0' : ' ');
-    });
+function say(message) {
+  $('announce').textContent = message;
 }
 
-// The field's value, or null when it is out of range or not a number ('' for an empty optional
-// field). The module reads it, by the grammar and the range the command line uses.
-function readField(name) {
-  const raw = $(name).value.trim();
-  if (raw === '' && page.fields[name].optional) return '';
-  const value = page.module.ccall('web_check', 'number', ['string', 'string'], [name, raw]);
-  return Number.isNaN(value) ? null : value;
-}
-
-// One field of the form for each of the module's questions, before the buttons.
-function buildForm(questions) {
-  page.fields = {};
-  const actions = $('question').querySelector('.actions');
-  for (const question of questions) {
-    page.fields[question.name] = question;
-    const field = document.createElement('div');
-    field.className = 'field';
-    field.id = `field-${question.name}`;
-    const label = document.createElement('label');
-    label.htmlFor = question.name;
-    label.dataset.text = question.label;
-    const input = document.createElement('input');
-    input.id = question.name;
-    input.name = question.name;
-    input.inputMode = question.real ? 'decimal' : 'numeric';
-    input.value = question.default;
-    const range = document.createElement('p');
-    range.className = 'range';
-    range.id = `${question.name}-range`;
-    range.dataset.text = question.invalid;
-    range.hidden = true;
-    field.append(label, input, range);
-    actions.before(field);
-  }
-}
-
-function markField(name, valid) {
-  $('field-' + name).classList.toggle('invalid', !valid);
-  $(name).setAttribute('aria-invalid', String(!valid));
-  $(name + '-range').hidden = valid;
-}
-
-// Reads and marks the given fields; null when any is out of range.
-function readFields(names) {
+// Every question's value, or null for those refused; each field marked.
+function readForm() {
   const values = {};
   let valid = true;
-  for (const name of names) {
-    const value = readField(name);
-    markField(name, value !== null);
-    if (value === null) valid = false;
-    values[name] = value;
+  for (const q of state.questions) {
+    values[q.name] = readValue(state.module, q);
+    markField(q, values[q.name] !== null);
+    if (values[q.name] === null) valid = false;
   }
-  return valid ? values : null;
+  return { values, valid };
 }
 
-function fillTexts() {
-  for (const element of document.querySelectorAll('[data-text]'))
-    element.textContent = page.texts[element.dataset.text].trim();
-  $('banner').textContent = page.texts.banner.trim();
-}
+// A budget left blank is none: the module takes a negative amount for that.
+const amount = (value) => (value === '' || value === undefined ? -1 : value);
 
-// The program's report, one paragraph a line, headings marked.
-function showReport(element, text) {
-  const headings = [page.texts.resultHeading.trim(), page.texts.exactHeading.trim()];
+function showReport(element, report) {
   element.replaceChildren();
-  for (const line of text.replace(/\n+$/, '').split('\n')) {
+  for (const line of report.replace(/\n+$/, '').split('\n')) {
     const paragraph = document.createElement('p');
     paragraph.textContent = line;
-    if (headings.includes(line)) paragraph.className = 'heading';
     element.append(paragraph);
   }
 }
 
-// The figure's id is its chart's with "figure" for "chart": the SVG keeps its own.
 function showChart(id, svg) {
   const figure = $(id);
   figure.innerHTML = svg || '';
   figure.hidden = !svg;
 }
 
-function render() {
-  const exact = page.exact;
-  const result = page.result;
-  if (exact) showReport($('exact-report'), exact.text);
-  else $('exact-report').replaceChildren();
-  $('simulation').hidden = !result;
-  if (result) {
-    // The pass's part of the command line's report: what follows it is the exact panel's.
-    const cut = result.text.indexOf(page.texts.exactHeading);
-    showReport($('simulation-report'), cut < 0 ? result.text : result.text.slice(0, cut));
+const percent = (share) => `${(share * 100).toFixed(4)}%`;
+
+// The answer to the question asked: the chance, and each budget's chance when one is given.
+function showAnswer(shown) {
+  const rows = [];
+  if (shown) {
+    rows.push([text('pageAnswerChance'), percent(shown.chance)]);
+    const grouped = (name) => Number(readValue(state.module, state.questions.find((q) => q.name === name)))
+      .toLocaleString('ja-JP');
+    if (shown.withinCoke !== undefined)
+      rows.push([format(text('pageAnswerCoke'), grouped('budget-coke')), percent(shown.withinCoke)]);
+    if (shown.withinEquipment !== undefined)
+      rows.push([format(text('pageAnswerEquipment'), grouped('budget-equipment')),
+        percent(shown.withinEquipment)]);
   }
-  const shown = result || exact;
-  showChart('chance-figure', shown ? shown.chanceChart : '');
-  showChart('coke-figure', result ? result.cokeChart : '');
-  showChart('equipment-figure', result ? result.equipmentChart : '');
-  showChart('keep-coke-figure', shown ? shown.keepCokeChart : '');
-  showChart('keep-pieces-figure', shown ? shown.keepPiecesChart : '');
-  $('figures-json').textContent = shown ? shown.json : '';
+  $('answer').replaceChildren(...rows.map(([label, value]) => {
+    const row = document.createElement('p');
+    const strong = document.createElement('strong');
+    strong.textContent = value;
+    row.append(`${label} `, strong);
+    return row;
+  }));
+  $('answer').hidden = rows.length === 0;
 }
 
-function questionKey(values) {
-  return QUESTION_FIELDS.map((name) => values[name]).join(' ');
+function render() {
+  const { exact, result } = state;
+  const shown = result || exact;
+  showAnswer(shown);
+  if (exact) showReport($('exact-report'), exact.exactText);
+  else $('exact-report').replaceChildren();
+  $('simulation').hidden = !result;
+  if (result) showReport($('simulation-report'), result.passText);
+  showChart('chance-figure', shown?.chanceChart);
+  showChart('coke-figure', result?.cokeChart);
+  showChart('equipment-figure', result?.equipmentChart);
+  showChart('keep-coke-figure', shown?.keepCokeChart);
+  showChart('keep-pieces-figure', shown?.keepPiecesChart);
+  $('figures-json').textContent = shown ? shown.json : '';
+  $('detail').hidden = !shown;
+}
+
+const exactKey = (values) => EXACT_QUESTIONS.map((name) => values[name]).join(' ');
+
+// The width the charts are shown at, so that the module draws them for it rather than have them
+// scaled down: the figure's inner width.
+function chartWidth() {
+  const figure = $('chance-figure');
+  const style = getComputedStyle(figure);
+  const frame = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) +
+    parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth);
+  return Math.floor($('charts').clientWidth - frame);
 }
 
 // The exact figures take milliseconds: they follow every edit of the question.
-// Every field is marked as it is edited.
 function refreshExact() {
-  const values = {};
-  for (const name of Object.keys(page.fields)) {
-    values[name] = readField(name);
-    markField(name, values[name] !== null);
-  }
-  if (QUESTION_FIELDS.some((name) => values[name] === null)) {
-    page.exact = null;
-    page.result = null;
+  const { values } = readForm();
+  if (EXACT_QUESTIONS.some((name) => values[name] === null)) {
+    state.exact = null;
+    state.result = null;
   } else {
-    const key = questionKey(values);
-    if (!page.exact || page.exact.key !== key) {
-      const answer = page.module.UTF8ToString(
-        page.module._web_exact(values.start, values.target, values.attempts));
-      page.exact = { key, ...JSON.parse(answer) };
-    }
-    if (page.result && page.result.key !== key) page.result = null;
+    const key = exactKey(values);
+    if (!state.exact || state.exact.key !== key)
+      state.exact = { key, values, width: 0, ...exactAnswer(values, 0) };
+    if (state.result && state.result.key !== key) state.result = null;
   }
   render();
+  if (state.exact && !document.body.dataset.firstFigureMs)
+    document.body.dataset.firstFigureMs = String(Math.round(performance.now()));
+  drawExactChartsSoon();
+}
+
+// The module's exact answer for the values; its charts drawn `width` wide, none for 0.
+function exactAnswer(values, width) {
+  return JSON.parse(state.module.UTF8ToString(state.module._web_exact(values.start, values.target,
+    values.attempts, amount(values['budget-coke']), amount(values['budget-equipment']), width)));
+}
+
+// The charts take longer than the figures: drawn once the figures are on the screen.
+function drawExactChartsSoon() {
+  clearTimeout(state.chartsTimer);
+  state.chartsTimer = setTimeout(() => {
+    const exact = state.exact;
+    const width = chartWidth();
+    if (!exact || exact.width === width) return;
+    Object.assign(exact, exactAnswer(exact.values, width), { width });
+    render();
+  }, 0);
 }
 
 function setRunning(running) {
-  page.running = running;
+  state.running = running;
   $('run').disabled = running;
   $('stop').disabled = !running;
   $('progress').hidden = !running;
+  if (!running) {
+    clearTimeout(state.stopTimer);
+    state.stopTimer = 0;
+  }
 }
 
 function timeText(seconds) {
@@ -181,115 +179,164 @@ function timeText(seconds) {
 }
 
 function showProgress(done, total, elapsedMs) {
+  state.done = done;
+  state.total = total;
   $('progress').value = total > 0 ? done / total : 1;
   const left = done > 0 ? ((total - done) * elapsedMs) / done / 1000 : 0;
   $('progress-text').textContent =
-    format(page.texts.progressLine, (100 * done) / total, done, total, timeText(left));
+    format(state.texts.progressLine, (100 * done) / total, done, total, timeText(left));
+  const reached = Math.floor((100 * done) / total / SPOKEN_STEP_PERCENT) * SPOKEN_STEP_PERCENT;
+  if (reached > state.spokenPercent && reached < 100) {
+    state.spokenPercent = reached;
+    say(format(text('pagePercentDone'), reached));
+  }
+}
+
+function endWorker(message) {
+  state.worker?.terminate();
+  state.worker = null;
+  setRunning(false);
+  $('progress-text').textContent = message;
+  say(message);
+}
+
+function onWorkerMessage(event) {
+  const message = event.data;
+  // News of a pass that is no longer the page's (stopped, replaced) is old.
+  if (message.id !== state.passId || !state.running) return;
+  if (message.type === 'progress') {
+    showProgress(message.done, message.total, message.elapsedMs);
+  } else if (message.type === 'done') {
+    setRunning(false);
+    $('progress-text').textContent = '';
+    $('simulation').dataset.passMs = message.passMs.toFixed(1);
+    state.result = { key: state.pendingKey, ...JSON.parse(message.report) };
+    render();
+    say(text('pageFinished'));
+  } else if (message.type === 'stopped') {
+    setRunning(false);
+    const stopped = format(text('pageStopped'), message.done, message.total);
+    $('progress-text').textContent = stopped;
+    say(stopped);
+  }
 }
 
 function ensureWorker() {
-  if (page.worker) return page.worker;
-  page.worker = new Worker('worker.js');
-  page.worker.onmessage = (event) => {
-    const message = event.data;
-    if (message.type === 'progress') {
-      showProgress(message.done, message.total, message.elapsedMs);
-    } else if (message.type === 'done') {
-      setRunning(false);
-      $('progress-text').textContent = '';
-      $('simulation').dataset.passMs = message.passMs.toFixed(1);
-      page.result = { key: page.pending.key, ...JSON.parse(message.report) };
-      render();
-    } else if (message.type === 'stopped') {
-      clearTimeout(page.stopTimer);
-      setRunning(false);
-      $('progress-text').textContent =
-        `止めました（${message.done} / ${message.total} セットで）`;
-    }
-  };
-  page.worker.onerror = (event) => {
-    page.worker.terminate();
-    page.worker = null;
-    setRunning(false);
-    $('progress-text').textContent = `計算できませんでした（${event.message}）`;
-  };
-  return page.worker;
+  if (state.worker) return state.worker;
+  state.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+  state.worker.onmessage = onWorkerMessage;
+  state.worker.onerror = (event) => endWorker(format(text('pageFailed'), event.message));
+  return state.worker;
 }
 
+// Asks the worker to stop between two slices; one that does not answer in time is ended. A
+// second press while the first is pending does nothing more.
 function stop() {
-  if (!page.running) return;
-  page.worker.postMessage({ type: 'stop' });
-  // A slice is a few tens of milliseconds: a worker still busy after this is ended instead.
-  page.stopTimer = setTimeout(() => {
-    page.worker.terminate();
-    page.worker = null;
-    setRunning(false);
-    $('progress-text').textContent = '止めました';
+  if (!state.running || state.stopTimer) return;
+  state.worker.postMessage({ type: 'stop' });
+  const passId = state.passId;
+  state.stopTimer = setTimeout(() => {
+    state.stopTimer = 0;
+    if (state.running && state.passId === passId) endWorker(format(text('pageStopped'), state.done, state.total));
   }, STOP_GRACE_MS);
 }
 
-function addressOf(question) {
-  const query = new URLSearchParams();
-  for (const name of Object.keys(page.fields)) query.set(name, String(question[name]));
-  return `${location.pathname}?${query}`;
-}
-
 // Runs the simulation for the form's values; a value out of range is marked and nothing runs.
+// Running from the moment it returns: a Stop right after it is heard.
 function runPass() {
-  if (page.running) return;
-  const values = readFields(Object.keys(page.fields));
-  if (!values) {
+  if (state.running) return;
+  const { values, valid } = readForm();
+  if (!valid) {
     $('progress-text').textContent = '';
+    render();
     return;
   }
   refreshExact();
   // Seeded as a dialogue pass is when no seed is given: with the clock's seconds.
   const seed = values.seed === '' ? Math.floor(Date.now() / 1000) % 4294967296 : values.seed;
   const question = { ...values, seed };
-  const address = addressOf(question);
-  history.replaceState(null, '', address);
   $('seed-value').textContent = String(seed);
-  $('share').href = address;
   $('seed-used').hidden = false;
-  page.pending = { key: questionKey(values) };
-  page.result = null;
+  const shared = addressOf(state.questions, question).then((address) => {
+    history.replaceState(null, '', address);
+    $('share').href = address;
+  });
+  state.pendingKey = exactKey(values);
+  state.result = null;
+  state.passId += 1;
+  state.spokenPercent = 0;
   render();
   setRunning(true);
   showProgress(0, Math.floor(question.sets), 0);
-  ensureWorker().postMessage({ type: 'run', question });
+  say(text('pageStarted'));
+  ensureWorker().postMessage({
+    type: 'run',
+    id: state.passId,
+    question: {
+      start: question.start, target: question.target, attempts: question.attempts,
+      sets: question.sets, coke: question.coke, equipment: question.equipment, seed,
+      budgetCoke: amount(question['budget-coke']),
+      budgetEquipment: amount(question['budget-equipment']),
+      chartWidth: chartWidth(),
+    },
+  });
+  return shared;
 }
 
-// Fills the form from the address; true when it carried any of the inputs.
-function readAddress() {
-  const query = new URLSearchParams(location.search);
-  let given = false;
-  for (const name of Object.keys(page.fields)) {
-    if (!query.has(name)) continue;
-    $(name).value = query.get(name);
-    given = true;
+// The form's values as the address and the storage keep them.
+function formValues() {
+  const values = {};
+  for (const q of state.questions) {
+    const value = readValue(state.module, q);
+    if (value !== null) values[q.name] = value;
   }
-  return given;
+  return values;
+}
+
+function fillTexts() {
+  for (const element of document.querySelectorAll('[data-text]'))
+    element.textContent = text(element.dataset.text);
+  $('progress').setAttribute('aria-label', text('pageProgressLabel'));
 }
 
 async function start() {
-  page.module = await createEnhanceModule();
-  page.texts = JSON.parse(page.module.UTF8ToString(page.module._web_texts()));
-  buildForm(JSON.parse(page.module.UTF8ToString(page.module._web_questions())));
+  state.module = await createEnhanceModule();
+  state.texts = JSON.parse(state.module.UTF8ToString(state.module._web_texts()));
+  state.questions = JSON.parse(state.module.UTF8ToString(state.module._web_questions()));
+  buildForm($('question'), state.questions, state.texts);
   fillTexts();
-  const given = readAddress();
+  keepOffline(() => {
+    $('version-note').hidden = false;
+    say(text('pageUpdated'));
+  });
+  const given = await questionInAddress(state.questions);
+  const kept = given ? null : keptQuestion();
+  for (const q of state.questions) {
+    const value = (given || kept || {})[q.name];
+    if (value !== undefined) setRawValue(q, typeof value === 'number' ? String(value) : value);
+  }
   $('run').disabled = false;
   let pending = 0;
   $('question').addEventListener('input', () => {
     clearTimeout(pending);
-    pending = setTimeout(refreshExact, 60);
+    pending = setTimeout(() => {
+      refreshExact();
+      keepQuestion(formValues());
+    }, 60);
   });
   $('question').addEventListener('submit', (event) => {
     event.preventDefault();
     runPass();
   });
   $('stop').addEventListener('click', stop);
+  // Turned, or resized: the exact charts are drawn again for the new width.
+  let resized = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resized);
+    resized = setTimeout(() => { if (!state.result) refreshExact(); }, 200);
+  });
   refreshExact();
-  if (given) runPass();
+  if (given) await runPass();
   document.body.dataset.ready = 'true';
 }
 

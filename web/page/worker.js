@@ -1,7 +1,7 @@
 // Runs a pass off the page's thread, in slices of about SLICE_MS each, so that the page hears of
-// its progress and a stop message is read between two slices.
-'use strict';
-importScripts('enhance.js');
+// its progress and a stop message is read between two slices. Every message names the pass it
+// is about, so that the page never takes one pass's news for the next's.
+import createEnhanceModule from './enhance.js';
 
 const SLICE_MS = 40;
 const ready = createEnhanceModule();
@@ -16,10 +16,10 @@ function yieldToMessages() {
   });
 }
 
-async function run(module, q) {
-  stopRequested = false;
+async function run(module, id, q) {
   const started = performance.now();
-  module._web_pass_start(q.start, q.target, q.attempts, q.sets, q.coke, q.equipment, q.seed);
+  module._web_pass_start(q.start, q.target, q.attempts, q.sets, q.coke, q.equipment, q.seed,
+    q.budgetCoke, q.budgetEquipment);
   const total = Math.floor(q.sets);
   let done = 0;
   // Attempts per slice, adjusted to the slice's time as the pass goes.
@@ -29,23 +29,26 @@ async function run(module, q) {
     done = module._web_pass_run(budget);
     const spent = Math.max(performance.now() - sliceStarted, 0.5);
     budget = Math.min(Math.max(Math.round(budget * (SLICE_MS / spent)), 1 << 12), 1 << 28);
-    postMessage({ type: 'progress', done, total, elapsedMs: performance.now() - started });
+    postMessage({ type: 'progress', id, done, total, elapsedMs: performance.now() - started });
     if (done >= total) break;
     await yieldToMessages();
     if (stopRequested) {
-      postMessage({ type: 'stopped', done, total });
+      postMessage({ type: 'stopped', id, done, total });
       return;
     }
   }
   const passMs = performance.now() - started;
-  const report = module.UTF8ToString(module._web_pass_report());
-  postMessage({ type: 'done', report, passMs });
+  const report = module.UTF8ToString(module._web_pass_report(q.chartWidth));
+  postMessage({ type: 'done', id, report, passMs });
 }
 
 onmessage = async (event) => {
-  if (event.data.type === 'stop') {
+  const message = event.data;
+  if (message.type === 'stop') {
     stopRequested = true;
-    return;
+  } else if (message.type === 'run') {
+    // A stop meant for an earlier pass that ended first is not this one's.
+    stopRequested = false;
+    run(await ready, message.id, message.question);
   }
-  if (event.data.type === 'run') run(await ready, event.data.question);
 };

@@ -1,7 +1,7 @@
 // What the browser tests and the speed measurement share: the built page served on 127.0.0.1 and
 // a headless Chromium that fetches nothing else.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -58,4 +58,37 @@ export async function launchBrowser() {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// The program's texts by name, read from texts.inc itself: what the page should show, found
+// without the page's help.
+export function programTexts() {
+  const source = readFileSync(join(import.meta.dirname, '../../simulator/texts/texts.inc'), 'utf8');
+  const texts = {};
+  for (const match of source.matchAll(/^TEXT\((\w+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)/gm)) {
+    texts[match[1]] = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)]
+      .map((literal) => literal[1].replace(/\\n/g, '\n').replace(/\\"/g, '"').replace(/\\\\/g, '\\'))
+      .join('');
+  }
+  return texts;
+}
+
+// Opens the page at the address and waits for its form; every error and every request off the
+// local server is collected in `problems`.
+export async function openPage(browser, server, address, viewport = { width: 1280, height: 900 }) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  page.on('request', (request) => {
+    if (!request.url().startsWith(server.url)) problems.push(`fetched: ${request.url()}`);
+  });
+  await page.setViewport(viewport);
+  await page.goto(server.url + address);
+  await page.waitForSelector('body[data-ready]');
+  return { page, problems };
+}
+
+export function addressOf(q) {
+  return '?' + new URLSearchParams(Object.entries(q).map(([k, v]) => [k, String(v)]));
 }

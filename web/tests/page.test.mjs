@@ -3,11 +3,12 @@
 // and a phone's width.
 //   ENHANCE_SIM=build/simulator/enhance-sim ENHANCE_WEB_SITE=build-web/site node --test web/tests/
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveSite, siteDir } from './harness.mjs';
+import { addressOf, launchBrowser, openPage as openAt, programTexts, serveSite, siteDir }
+  from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
@@ -19,14 +20,12 @@ function runNative(q, format) {
   else args.push('--sets', q.sets, '--seed', q.seed);
   if (q.coke === 1) args.push('--coke');
   if (q.equipment === 1) args.push('--equipment');
+  for (const budget of ['budget-coke', 'budget-equipment'])
+    if (q[budget] !== undefined) args.push(`--${budget}`, q[budget]);
   args.push('--format', format);
   const run = spawnSync(native, args.map(String), { maxBuffer: 1 << 24 });
   assert.equal(run.status, 0, `enhance-sim ${args.join(' ')}: ${run.stderr}`);
   return new TextDecoder('shift_jis').decode(run.stdout);
-}
-
-function addressOf(q) {
-  return '?' + new URLSearchParams(Object.entries(q).map(([k, v]) => [k, String(v)]));
 }
 
 let server;
@@ -40,19 +39,8 @@ after(async () => {
   await server?.close();
 });
 
-async function openPage(address, viewport = { width: 1280, height: 900 }) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
-  page.on('request', (request) => {
-    if (!request.url().startsWith(server.url)) problems.push(`fetched: ${request.url()}`);
-  });
-  await page.setViewport(viewport);
-  await page.goto(server.url + address);
-  await page.waitForSelector('body[data-ready]');
-  return { page, problems };
-}
+const openPage = (address, viewport) => openAt(browser, server, address, viewport);
+const texts = programTexts();
 
 async function waitForResult(page) {
   await page.waitForSelector('#simulation:not([hidden])', { timeout: 120000 });
@@ -69,6 +57,8 @@ describe('an address with inputs', () => {
     { start: 5, target: 9, attempts: 40, sets: 3000.5, coke: 0, equipment: 1, seed: 4294967295 },
     { start: 10, target: 16, attempts: 10000, sets: 300, coke: 1, equipment: 0, seed: 0 },
     { start: 15, target: 3, attempts: 25, sets: 500, coke: 0, equipment: 0, seed: 7 },
+    { start: 3, target: 11, attempts: 200, sets: 800, coke: 1, equipment: 1, seed: 9,
+      'budget-coke': 3000, 'budget-equipment': 4 },
   ];
   for (const q of cases) {
     it(`shows the command line's figures for ${addressOf(q)}`, async () => {
@@ -79,8 +69,16 @@ describe('an address with inputs', () => {
       const text = runNative(q, 'text');
       const simulationPart = text.slice(0, text.indexOf('★☆厳密な値☆★')).trimEnd();
       assert.equal(await reportLines(page, 'simulation-report'), simulationPart);
-      const exact = { start: q.start, target: q.target, attempts: q.attempts };
+      const exact = { start: q.start, target: q.target, attempts: q.attempts,
+        'budget-coke': q['budget-coke'], 'budget-equipment': q['budget-equipment'] };
       assert.equal(await reportLines(page, 'exact-report'), runNative(exact, 'text').trimEnd());
+      // The answer leads: the exact chance, and each budget's, as the JSON has them.
+      const figures = JSON.parse(json);
+      const answer = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
+      const until = figures.exact.until_reached ?? {};
+      const expected = [figures.exact.success_probability, until.chance_within_coke,
+        until.chance_within_equipment].filter((share) => share !== undefined);
+      assert.deepEqual(answer, expected.map((share) => `${(share * 100).toFixed(4)}%`));
       assert.equal(await page.$eval('#seed-value', (e) => e.textContent), String(q.seed));
       assert.deepEqual(problems, []);
       await page.close();
@@ -105,16 +103,18 @@ describe('a value out of range', () => {
   const good = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 1 };
   // The field, its bad value, and the text that names its range.
   const cases = [
-    ['start', '16', 'retryInitialLevel'],
-    ['start', 'abc', 'retryInitialLevel'],
-    ['target', '0', 'retryTargetLevel'],
-    ['attempts', '10001', 'retryAttempts'],
-    ['attempts', '2.5', 'retryAttempts'],
+    ['start', '16', 'acceptsStart'],
+    ['start', 'abc', 'acceptsStart'],
+    ['target', '0', 'acceptsTarget'],
+    ['attempts', '10001', 'acceptsAttempts'],
+    ['attempts', '2.5', 'acceptsAttempts'],
     ['sets', '0.5', 'acceptsSets'],
     ['sets', '9007199254740992', 'acceptsSets'],
     ['sets', '0x1p4', 'acceptsSets'],
-    ['coke', '2', 'retryCountCoke'],
-    ['equipment', '-1', 'retryCountEquipment'],
+    ['coke', '2', 'acceptsYesNo'],
+    ['equipment', '-1', 'acceptsYesNo'],
+    ['budget-coke', '-1', 'acceptsBudgetCoke'],
+    ['budget-equipment', '0', 'acceptsBudgetEquipment'],
     ['seed', '4294967296', 'acceptsSeed'],
   ];
   for (const [field, value, range] of cases) {
@@ -125,19 +125,22 @@ describe('a value out of range', () => {
         invalid: document.getElementById(`field-${name}`).classList.contains('invalid'),
         shown: !document.getElementById(`${name}-range`).hidden,
         message: document.getElementById(`${name}-range`).textContent,
+        describedBy: document.getElementById(name).getAttribute('aria-describedby'),
+        ariaInvalid: document.getElementById(name).getAttribute('aria-invalid'),
         othersInvalid: document.querySelectorAll('.field.invalid').length - 1,
         simulated: !document.getElementById('simulation').hidden,
         progress: !document.getElementById('progress').hidden,
       }), field);
-      const texts = await page.evaluate(() => page.texts);
       assert.deepEqual(state, {
-        invalid: true, shown: true, message: texts[range].trim(), othersInvalid: 0,
+        invalid: true, shown: true, message: texts.pageInvalid.replace('%s', texts[range]),
+        describedBy: `${field}-range`, ariaInvalid: 'true', othersInvalid: 0,
         simulated: false, progress: false,
       });
       assert.equal(page.workers().length, 0, 'no worker was started');
       // The exact figures still follow the valid question, and not an invalid one.
       const exactLines = await page.$$eval('#exact-report p', (lines) => lines.length);
-      assert.equal(exactLines > 0, !['start', 'target', 'attempts'].includes(field));
+      assert.equal(exactLines > 0,
+        !['start', 'target', 'attempts', 'budget-coke', 'budget-equipment'].includes(field));
       assert.deepEqual(problems, []);
       await page.close();
     });
@@ -173,25 +176,119 @@ describe('Stop', () => {
   });
 });
 
-describe('weight', () => {
-  it('the page with its module is under 600 KB to transfer, even uncompressed', async () => {
-    const page = await browser.newPage();
-    // Every file from the server, as a first visit gets it, not from the other tests' cache.
-    await page.setCacheEnabled(false);
-    const sizes = new Map();
-    // As sent: the server names every file's length.
-    page.on('response', (response) => {
-      if (response.status() === 200)
-        sizes.set(response.url(), Number(response.headers()['content-length']));
-    });
-    const q = { start: 0, target: 12, attempts: 100, sets: 100, coke: 1, equipment: 1, seed: 1 };
-    await page.goto(server.url + addressOf(q));
+describe('Stop at the last moment', () => {
+  // A pass of one slice: Stop, pressed twice, reaches the worker only after its last slice, so
+  // the pass ends whole. No timer left behind may end the next pass, which runs longer than the
+  // stop's grace.
+  it('pressed twice during the last slice leaves the next pass whole', async () => {
+    const quick = { start: 0, target: 10, attempts: 300, sets: 50, coke: 1, equipment: 1, seed: 11 };
+    const { page, problems } = await openPage(addressOf(quick));
     await waitForResult(page);
-    const files = [...sizes.keys()].map((url) => new URL(url).pathname).sort();
-    assert.deepEqual(files,
-      ['/', '/enhance.js', '/enhance.wasm', '/page.css', '/page.js', '/page_ground.css', '/worker.js']);
-    const total = [...sizes.values()].reduce((sum, size) => sum + size, 0);
-    assert.ok(total < 600 * 1024, `${total} bytes`);
+    await page.evaluate(() => {
+      document.getElementById('run').click();
+      document.getElementById('stop').click();
+      document.getElementById('stop').click();
+    });
+    const stopped = Date.now();
+    await page.waitForFunction(() => !document.getElementById('run').disabled, { timeout: 10000 });
+    const next = { start: 0, target: 16, attempts: 10000, sets: 4000, coke: 1, equipment: 1, seed: 12 };
+    await page.evaluate((q) => {
+      for (const [name, value] of Object.entries(q)) {
+        const input = document.getElementById(name);
+        if (input.type === 'checkbox') input.checked = value === 1;
+        else input.value = String(value);
+      }
+      document.getElementById('run').click();
+    }, next);
+    await page.waitForFunction(() => !document.getElementById('run').disabled, { timeout: 120000 });
+    // Past the stop's grace: a stray timer would have ended a worker and said so by now.
+    await new Promise((done) => setTimeout(done, Math.max(0, stopped + 2500 - Date.now())));
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent), '');
+    assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(next, 'json'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('the live region', () => {
+  it('speaks at the start, at every tenth and at the end, not at every slice', async () => {
+    const { page } = await openPage('');
+    await page.evaluate(() => {
+      window.spoken = [];
+      new MutationObserver((records) => {
+        for (const record of records)
+          for (const node of record.addedNodes) window.spoken.push(node.textContent);
+      })
+        .observe(document.getElementById('announce'), { childList: true, characterData: true, subtree: true });
+    });
+    const q = { start: 0, target: 16, attempts: 10000, sets: 3000 };
+    await page.evaluate((values) => {
+      for (const [name, value] of Object.entries(values)) document.getElementById(name).value = String(value);
+      document.getElementById('run').click();
+    }, q);
+    await waitForResult(page);
+    const spoken = await page.evaluate(() => window.spoken);
+    const slices = await page.evaluate(() => Number(document.getElementById('simulation').dataset.passMs) / 40);
+    assert.equal(spoken[0], texts.pageStarted);
+    assert.equal(spoken.at(-1), texts.pageFinished);
+    const steps = spoken.slice(1, -1);
+    assert.ok(steps.length <= 9, `${steps.length} steps`);
+    for (const step of steps) assert.match(step, /^\d0%まで進みました$/);
+    assert.ok(slices < 12 || steps.length >= 1, 'a pass of many slices speaks of its progress');
+    assert.equal(await page.$eval('#progress', (e) => e.getAttribute('aria-label')), texts.pageProgressLabel);
+    await page.close();
+  });
+});
+
+describe('kept between visits', () => {
+  it('restores the last question unless the address names one', async () => {
+    const { page } = await openPage('');
+    await page.$eval('#target', (input) => { input.value = ''; });
+    await page.type('#target', '9');
+    await page.type('#budget-coke', '1500');
+    await page.waitForFunction(() => localStorage.getItem('enhance-sim.question')?.includes('1500'));
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
+      document.getElementById('budget-coke').value]), ['9', '1500']);
+    await page.goto(server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1 }));
+    await page.waitForSelector('body[data-ready]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
+      document.getElementById('budget-coke').value]), ['7', '']);
+    await page.close();
+  });
+
+  it('updates the exact figures and the budget\'s answer as the player types', async () => {
+    const { page } = await openPage('');
+    // From the defaults, not from what another test kept.
+    await page.evaluate(() => localStorage.clear());
+    await page.reload();
+    await page.waitForSelector('body[data-ready]');
+    await page.type('#budget-coke', '2000');
+    await page.waitForFunction(() => document.querySelectorAll('#answer strong').length === 2);
+    const shown = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
+    const q = { start: 0, target: 12, attempts: 1000, 'budget-coke': 2000 };
+    const figures = JSON.parse(runNative(q, 'json'));
+    assert.deepEqual(shown, [figures.exact.success_probability, figures.exact.until_reached.chance_within_coke]
+      .map((share) => `${(share * 100).toFixed(4)}%`));
+    await page.close();
+  });
+});
+
+describe('weight and speed', () => {
+  it('the published folder is under 600 KB, uncompressed', () => {
+    const total = readdirSync(siteDir).reduce((sum, file) => sum + statSync(join(siteDir, file)).size, 0);
+    assert.ok(total <= 600 * 1024, `${total} bytes`);
+  });
+
+  it('shows the first exact figure within a second of navigation, cache off', async () => {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    await page.setBypassServiceWorker(true);
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-first-figure-ms]');
+    const ms = Number(await page.$eval('body', (b) => b.dataset.firstFigureMs));
+    assert.ok(ms < 1000, `${ms} ms`);
     await page.close();
   });
 });
@@ -205,7 +302,8 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
       const layout = await page.evaluate(() => {
         const viewport = document.documentElement.clientWidth;
         const clipped = [];
-        for (const element of document.querySelectorAll('main *')) {
+        // The live region is kept off screen on purpose, for screen readers alone.
+        for (const element of document.querySelectorAll('main *:not(.visually-hidden)')) {
           const box = element.getBoundingClientRect();
           if (box.width === 0 && box.height === 0) continue;  // not displayed
           const outside = box.left < -0.5 || box.right > viewport + 0.5;
@@ -220,10 +318,15 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
         const charts = [...document.querySelectorAll('#charts figure:not([hidden]) svg.chart')]
           .map((svg) => {
             const box = svg.getBoundingClientRect();
+            // Its text's size as shown: drawn for its width, not scaled down.
+            const scale = box.width / svg.viewBox.baseVal.width;
+            const smallest = Math.min(...[...svg.querySelectorAll('text')]
+              .map((t) => parseFloat(getComputedStyle(t).fontSize) * scale));
             return {
               id: svg.id,
               fits: box.width > 200 && box.width <= viewport && box.height > 100,
               marks: svg.querySelectorAll('path, rect, circle, line').length,
+              smallest,
             };
           });
         const ids = [...document.querySelectorAll('[id]')].map((element) => element.id);
@@ -239,6 +342,7 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
       for (const chart of layout.charts) {
         assert.ok(chart.fits, `${chart.id} is drawn at a readable size`);
         assert.ok(chart.marks > 10, `${chart.id} has its marks (${chart.marks})`);
+        assert.ok(chart.smallest >= 11, `${chart.id}'s smallest text is ${chart.smallest} px`);
       }
       const curve = await page.$eval('#chance-chart path.chance-curve', (p) => p.getAttribute('d'));
       assert.ok(curve.split('L').length > 100, 'the chance curve runs through its points');

@@ -1,18 +1,23 @@
-// The README's picture of the page: the example address, run, at a desktop's width.
-//   node web/tests/screenshot.mjs [OUT]      (default docs/web-page.png; needs the built page)
-import { resolve } from 'node:path';
+// The README's pictures of the page: the example address, run, at a phone's and a desktop's width.
+//   node web/tests/screenshot.mjs [DIR]      (default docs; needs the built page)
+// Writes DIR/web-page-375.png and DIR/web-page-1280.png.
+import { join, resolve } from 'node:path';
 import { launchBrowser, serveSite } from './harness.mjs';
 
-const out = resolve(process.argv[2] || 'docs/web-page.png');
+const dir = resolve(process.argv[2] || 'docs');
 const server = await serveSite();
 const browser = await launchBrowser();
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 1500 });
-  await page.goto(`${server.url}?start=0&target=12&attempts=1000&sets=2000&coke=1&equipment=1&seed=123`);
-  await page.waitForSelector('#simulation:not([hidden])', { timeout: 120000 });
-  await page.screenshot({ path: out });
-  console.log(`Wrote ${out}`);
+  for (const width of [375, 1280]) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height: width < 600 ? 800 : 1000 });
+    await page.goto(`${server.url}?start=0&target=12&attempts=1000&sets=2000&coke=1&equipment=1&budget-coke=3000&seed=123`);
+    await page.waitForSelector('#simulation:not([hidden])', { timeout: 120000 });
+    const out = join(dir, `web-page-${width}.png`);
+    await page.screenshot({ path: out, fullPage: width < 600 });
+    console.log(`Wrote ${out}`);
+    await page.close();
+  }
 } finally {
   await browser.close();
   await server.close();

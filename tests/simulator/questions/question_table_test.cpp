@@ -92,8 +92,9 @@ TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionAndNoOther) {
   }
 }
 
-// The page's fields: today's address parameters, each with its texts and a default it takes.
-TEST(QuestionTable, ThePageAsksForItsSevenFields) {
+// The page's fields: today's address parameters and the budgets, each with its texts and a
+// default it takes (blank: the clock's seed, or no budget).
+TEST(QuestionTable, ThePageAsksForItsNineFields) {
   std::vector<std::string> fields;
   for (const Question& q : questions()) {
     if (q.label == TextId::empty) continue;
@@ -101,11 +102,13 @@ TEST(QuestionTable, ThePageAsksForItsSevenFields) {
     EXPECT_NE(q.invalid, TextId::empty) << q.name;
     ASSERT_NE(q.pageDefault, nullptr) << q.name;
     double value = 0.0;
-    const bool blankIsTheClock = q.kind == QuestionKind::kSeed && *q.pageDefault == '\0';
-    EXPECT_TRUE(blankIsTheClock || readWholeAnswer(q, q.pageDefault, value)) << q.name;
+    const bool blankIsNone = (q.kind == QuestionKind::kSeed || q.kind == QuestionKind::kBudget) &&
+                             *q.pageDefault == '\0';
+    EXPECT_TRUE(blankIsNone || readWholeAnswer(q, q.pageDefault, value)) << q.name;
   }
-  EXPECT_EQ(fields, (std::vector<std::string>{"start", "target", "attempts", "sets", "coke",
-                                              "equipment", "seed"}));
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"start", "target", "attempts", "sets", "coke", "equipment",
+                                      "budget-coke", "budget-equipment", "seed"}));
 }
 
 // Every number the question's texts write is an end of its range, and where a text writes a

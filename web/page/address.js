@@ -1,0 +1,69 @@
+// The question in the address (the command line's option names without the dashes) and in the
+// browser's storage. A rules file's TOML is too long for a query: it travels in the fragment,
+// deflated and in base64url.
+
+const STORAGE_KEY = 'enhance-sim.question';
+
+async function deflate(text) {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let binary = '';
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+async function inflate(base64url) {
+  const binary = atob(base64url.replace(/-/g, '+').replace(/_/g, '/'));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return new Response(stream).text();
+}
+
+// {name: text, or a list for a repeatable question} from the address; null when it names none of
+// the questions.
+export async function questionInAddress(questions, url = location) {
+  const query = new URLSearchParams(url.search);
+  const fragment = new URLSearchParams(url.hash.slice(1));
+  const values = {};
+  for (const q of questions) {
+    if (q.kind === 'rules file') {
+      if (fragment.has(q.name)) values[q.name] = await inflate(fragment.get(q.name)).catch(() => '');
+    } else if (q.kind === 'level=price') {
+      if (query.has(q.name)) values[q.name] = query.getAll(q.name);
+    } else if (query.has(q.name)) {
+      values[q.name] = query.get(q.name);
+    }
+  }
+  return Object.keys(values).length > 0 ? values : null;
+}
+
+// The page's address for the values: blanks left out.
+export async function addressOf(questions, values) {
+  const query = new URLSearchParams();
+  const fragment = new URLSearchParams();
+  for (const q of questions) {
+    const value = values[q.name];
+    if (value === '' || value === undefined || value === null) continue;
+    if (q.kind === 'rules file') fragment.set(q.name, await deflate(value));
+    else if (q.kind === 'level=price') for (const pair of value) query.append(q.name, pair);
+    else query.set(q.name, String(value));
+  }
+  const hash = [...fragment.keys()].length > 0 ? `#${fragment}` : '';
+  return `${location.pathname}?${query}${hash}`;
+}
+
+export function keepQuestion(values) {
+  try {
+    localStorage.setItem(STORAGE_KEY, JSON.stringify(values));
+  } catch {
+    // Storage off or full: the next visit starts from the defaults.
+  }
+}
+
+export function keptQuestion() {
+  try {
+    return JSON.parse(localStorage.getItem(STORAGE_KEY) || 'null');
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,42 @@
+// Kept for offline use: after one visit the page opens and computes with no network, and a phone
+// can install it.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, serveSite } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('offline', () => {
+  it('after one visit, reloads and runs a pass with no network', async () => {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready]');
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+      .catch(async () => { await page.reload(); });
+    await page.setOfflineMode(true);
+    await page.goto(`${server.url}?start=0&target=9&attempts=100&sets=200&seed=3`);
+    await page.waitForSelector('#simulation:not([hidden])', { timeout: 60000 });
+    const answer = await page.$eval('#answer strong', (e) => e.textContent);
+    assert.match(answer, /^\d+\.\d{4}%$/);
+    await page.setOfflineMode(false);
+    await page.close();
+  });
+
+  it('names a manifest with an icon and a start address', async () => {
+    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.length > 0);
+    const icon = await fetch(new URL(manifest.icons[0].src, server.url));
+    assert.equal(icon.status, 200);
+  });
+});
