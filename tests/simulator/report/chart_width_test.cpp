@@ -15,7 +15,7 @@ namespace {
 // The exact charts of +0 to +12 in 1000 attempts, drawn `width` wide.
 std::string exactCharts(double width) {
   const SimulationParameters p{0, 12, 1000, 1.0, 0, 0};
-  const ExactReport exact = exactReport(p, {false, 0}, {true, 3000});
+  const ExactReport exact = exactReport(kDesignMachine, p, {false, 0}, {true, 3000});
   const ReportFigures figures = reportFigures(p, exact, nullptr);
   std::string svg;
   drawChanceChart(svg, figures, width);
