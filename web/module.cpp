@@ -61,6 +61,17 @@ std::string reportText(ReportWriter write, const SimulationParameters& p, const 
   return bytes;
 }
 
+// The page's machine is the built-in one: the writers' machine argument left at its default.
+void writeJsonOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
+                   const SimulationReport* simulation) {
+  writeJsonReport(out, p, exact, simulation);
+}
+
+void writeTextOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
+                   const SimulationReport* simulation) {
+  writeTextReport(out, p, exact, simulation);
+}
+
 void writePassOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
                    const SimulationReport* simulation) {
   writePassText(out, p, exact, *simulation);
@@ -78,9 +89,9 @@ const char* describe(const SimulationParameters& p, const Budget& coke, const Bu
                      const SimulationReport* simulation, double chartWidth) {
   const ExactReport exact = exactReport(kDesignMachine, p, coke, equipment);
   nlohmann::ordered_json answers;
-  answers["json"] = reportText(writeJsonReport, p, exact, simulation);
+  answers["json"] = reportText(writeJsonOnly, p, exact, simulation);
   // The exact part as `enhance-sim --exact` writes it, whether or not a pass ran.
-  answers["exactText"] = reportText(writeTextReport, p, exact, nullptr);
+  answers["exactText"] = reportText(writeTextOnly, p, exact, nullptr);
   if (simulation) answers["passText"] = reportText(writePassOnly, p, exact, simulation);
   answers["chance"] = exact.figures.successProbability;
   if (coke.given) answers["withinCoke"] = exact.chanceWithinCoke;
