@@ -141,8 +141,10 @@ TEST(TerminalEndToEnd, ASignalErasesTheProgressLineThenEndsTheProgramAsUsual) {
 }
 
 TEST(TerminalEndToEnd, TheProgressLineFitsANarrowTerminalAndFollowsAResize) {
+  // Ends once a widened line shows (" / " does not fit in 20 columns), so that a slow machine,
+  // which redraws seldom, is given time rather than failed.
   TerminalSession session =
-      terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, "", 5);
+      terminalSession(kEndlessPass, Sink::kFile, Sink::kTerminal, {"LANG=ja_JP.UTF-8"}, " / ", 60);
   session.columns = 20;
   session.resizeOnceShown = "\x1b[K";  // after the first line, the window is widened
   session.resizedColumns = 40;
