@@ -2,21 +2,12 @@
 // opens), a refused value, a pass running, and a result.
 import { createRequire } from 'node:module';
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { addressOf, launchBrowser, openPage, serveSite } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { addressOf, openPage, useSiteAndBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSiteAndBrowser();
 
 async function violations(page) {
   await page.addScriptTag({ path: axePath });
@@ -37,7 +28,7 @@ describe('accessibility', () => {
   for (const width of [375, 1280]) {
     for (const [name, address, ready] of states) {
       it(`no axe violation at ${width} px, ${name}`, async () => {
-        const { page } = await openPage(browser, server, address, { width, height: 800 });
+        const { page } = await openPage(site.browser, site.server, address, { width, height: 800 });
         await page.waitForSelector(ready, { timeout: 60000 });
         assert.deepEqual(await violations(page), []);
         await page.close();

@@ -3,6 +3,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { after, before } from 'node:test';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -91,4 +92,18 @@ export async function openPage(browser, server, address, viewport = { width: 128
 
 export function addressOf(q) {
   return '?' + new URLSearchParams(Object.entries(q).map(([k, v]) => [k, String(v)]));
+}
+
+// The site served and a browser launched before a test file's tests, both closed after them.
+export function useSiteAndBrowser() {
+  const site = { server: null, browser: null };
+  before(async () => {
+    site.server = await serveSite();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }

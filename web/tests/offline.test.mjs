@@ -1,30 +1,21 @@
 // Kept for offline use: after one visit the page opens and computes with no network, and a phone
 // can install it.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveSite } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { useSiteAndBrowser } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSiteAndBrowser();
 
 describe('offline', () => {
   it('after one visit, reloads and runs a pass with no network', async () => {
-    const page = await browser.newPage();
-    await page.goto(server.url);
+    const page = await site.browser.newPage();
+    await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
       .catch(async () => { await page.reload(); });
     await page.setOfflineMode(true);
-    await page.goto(`${server.url}?start=0&target=9&attempts=100&sets=200&seed=3`);
+    await page.goto(`${site.server.url}?start=0&target=9&attempts=100&sets=200&seed=3`);
     await page.waitForSelector('#simulation:not([hidden])', { timeout: 60000 });
     const answer = await page.$eval('#answer strong', (e) => e.textContent);
     assert.match(answer, /^\d+\.\d{4}%$/);
@@ -33,10 +24,10 @@ describe('offline', () => {
   });
 
   it('names a manifest with an icon and a start address', async () => {
-    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    const manifest = await (await fetch(`${site.server.url}manifest.webmanifest`)).json();
     assert.equal(manifest.display, 'standalone');
     assert.ok(manifest.icons.length > 0);
-    const icon = await fetch(new URL(manifest.icons[0].src, server.url));
+    const icon = await fetch(new URL(manifest.icons[0].src, site.server.url));
     assert.equal(icon.status, 200);
   });
 });

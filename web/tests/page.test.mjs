@@ -6,8 +6,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdirSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { addressOf, launchBrowser, openPage as openAt, programTexts, serveSite, siteDir }
+import { describe, it } from 'node:test';
+import { addressOf, openPage as openAt, programTexts, siteDir, useSiteAndBrowser }
   from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
@@ -28,18 +28,9 @@ function runNative(q, format) {
   return new TextDecoder('shift_jis').decode(run.stdout);
 }
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSiteAndBrowser();
 
-const openPage = (address, viewport) => openAt(browser, server, address, viewport);
+const openPage = (address, viewport) => openAt(site.browser, site.server, address, viewport);
 const texts = programTexts();
 
 async function waitForResult(page) {
@@ -247,11 +238,11 @@ describe('kept between visits', () => {
     await page.type('#target', '9');
     await page.type('#budget-coke', '1500');
     await page.waitForFunction(() => localStorage.getItem('enhance-sim.question')?.includes('1500'));
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['9', '1500']);
-    await page.goto(server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1 }));
+    await page.goto(site.server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1 }));
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['7', '']);
@@ -282,10 +273,10 @@ describe('weight and speed', () => {
   });
 
   it('shows the first exact figure within a second of navigation, cache off', async () => {
-    const page = await browser.newPage();
+    const page = await site.browser.newPage();
     await page.setCacheEnabled(false);
     await page.setBypassServiceWorker(true);
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await page.waitForSelector('body[data-first-figure-ms]');
     const ms = Number(await page.$eval('body', (b) => b.dataset.firstFigureMs));
     assert.ok(ms < 1000, `${ms} ms`);

@@ -19,10 +19,13 @@
 #include "simulator/analysis/first_passage.h"
 #include "simulator/rules/machine_rules.h"
 
+#include "support/quad_solve.h"
+
 namespace enhance {
 namespace {
 
-using Quad = __float128;
+using testing::Quad;
+using testing::solve;
 
 std::string describe(int32_t s, int32_t t) {
   char text[48];
@@ -53,31 +56,6 @@ std::vector<Move> movesFor(int32_t target) {
                        r.cokePerAttempt, r.failureLosesPiece ? 1 : 0, false});
   }
   return moves;
-}
-
-// A x = b by Gaussian elimination with partial pivoting.
-std::vector<Quad> solve(std::vector<std::vector<Quad>> a, std::vector<Quad> b) {
-  const size_t n = b.size();
-  const auto magnitude = [](Quad v) { return v < 0 ? -v : v; };
-  for (size_t k = 0; k < n; ++k) {
-    size_t pivot = k;
-    for (size_t i = k + 1; i < n; ++i)
-      if (magnitude(a[i][k]) > magnitude(a[pivot][k])) pivot = i;
-    std::swap(a[k], a[pivot]);
-    std::swap(b[k], b[pivot]);
-    for (size_t i = k + 1; i < n; ++i) {
-      const Quad factor = a[i][k] / a[k][k];
-      for (size_t j = k; j < n; ++j) a[i][j] -= factor * a[k][j];
-      b[i] -= factor * b[k];
-    }
-  }
-  std::vector<Quad> x(n);
-  for (size_t k = n; k-- > 0;) {
-    Quad sum = b[k];
-    for (size_t j = k + 1; j < n; ++j) sum -= a[k][j] * x[j];
-    x[k] = sum / a[k][k];
-  }
-  return x;
 }
 
 // Mean and standard deviation of a cost summed until the target is reached, from
