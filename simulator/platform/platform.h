@@ -57,6 +57,11 @@ void abandonReplacement(Replacement& replacement);
 // Renames `from` over `to`, which may exist; false with errno set.
 bool moveOver(const char* from, const char* to);
 
+// UTF-8 text as CP932 bytes, for a name read from a file and shown in the program's encoding.
+// false, and `cp932` left as it was, where a character has no CP932 form or the system cannot
+// convert.
+bool cp932FromUtf8(const std::string& utf8, std::string& cp932);
+
 // The processors this process may run on.
 int usableCores();
 

@@ -187,4 +187,27 @@ bool moveOver(const char* from, const char* to) {
   return false;
 }
 
+bool cp932FromUtf8(const std::string& utf8, std::string& cp932) {
+  if (utf8.empty()) {
+    cp932.clear();
+    return true;
+  }
+  const int length = static_cast<int>(utf8.size());
+  const int wideLength =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+  if (wideLength <= 0) return false;
+  std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), wideLength);
+  BOOL defaulted = FALSE;
+  const int size = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr,
+                                       0, nullptr, &defaulted);
+  if (size <= 0 || defaulted) return false;
+  std::string output(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, output.data(), size,
+                      nullptr, &defaulted);
+  if (defaulted) return false;
+  cp932 = output;
+  return true;
+}
+
 }  // namespace enhance::platform

@@ -1,5 +1,7 @@
 #include "simulator/report/machine_lines.h"
 
+#include "simulator/platform/platform.h"
+
 namespace enhance {
 
 std::string machineNameUtf8(const MachineInUse& m) {
@@ -10,6 +12,8 @@ std::string machineNameIn(const MachineInUse& m, TextEncoding encoding) {
   if (!m.fromFile) return text(TextId::designMachineName, encoding);
   if (encoding == TextEncoding::Utf8) return m.name;
   std::string shown;
+  if (platform::cp932FromUtf8(m.name, shown)) return shown;
+  // A name the system cannot convert: what is plain ASCII, and '?' for each other character.
   for (const char c : m.name) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte & 0xC0) == 0x80) continue;  // one '?' a character, not a byte

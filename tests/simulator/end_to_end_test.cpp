@@ -141,6 +141,12 @@ TEST(EndToEnd, CommandLineForms) {
   ASSERT_GE(row.size(), figures.size());
   EXPECT_EQ(row.substr(row.size() - figures.size()), figures);
 
+  // A machine's name read from a file (UTF-8) comes out in CP932 like every other text.
+  run = runSimulatorWithArguments({"--exact", "--start", "0", "--target", "3", "--attempts", "3",
+                                   "--rules", ENHANCE_ZENDORA_RULES, "--success-scale", "1"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output.rfind(toCp932("強化機：ゼンドラ(+0～+16)\n"), 0), 0u) << run.output;
+
   // A bad command line: one line and the hint on standard error, in CP932 off a terminal.
   run = runSimulatorWithArguments({"--start", "99", "--target", "3"});
   EXPECT_EQ(run.exitStatus, 2);
