@@ -155,6 +155,10 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
       {"a repeated key", smallFileWith(9, "coke = 2\ncoke = 3"), 10, "coke"},
       {"bytes that are not UTF-8", smallFileWith(1, "name = \"\xff\""), 1,
        "TOMLとして読めません"},
+      // U+00B8 after a key: TOML allows no such character there, and toml++ 3.3 would reach an
+      // unreachable point on it; in the name's string and in a comment it is fine.
+      {"a character outside ASCII outside a string", smallFileWith(9, "coke\xc2\xb8 = 2"), 9,
+       "TOMLとして読めません"},
       {"a missing key", smallFileWith(9, ""), 7, "+1 の coke がありません(0～1000000の整数)"},
       {"a missing name", smallFileWith(1, ""), 1, "name がありません"},
       {"no level", "name = \"none\"\n", 1, "level がありません"},
