@@ -242,8 +242,12 @@ TEST(MachineOptions, TextCsvAndPageNameTheMachineAndBonus) {
   const std::string page = "machine_options_page.html";
   ASSERT_EQ(
       runWith(with({"--rules", small.name(), "--success-scale", "3", "--report", page})).status, 0);
-  std::ifstream file(page, std::ios::binary);
-  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string html;
+  {
+    // Closed before it is removed: Windows removes no open file.
+    std::ifstream file(page, std::ios::binary);
+    html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   std::remove(page.c_str());
   EXPECT_NE(html.find("<p class=\"question\">強化機：Mini, test(+0～+2)<br>"
                       "イベントボーナス：成功率×3 +0ポイント<br>+0からスタート"),
