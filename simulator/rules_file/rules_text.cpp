@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "simulator/rules/machine_check.h"
+#include "simulator/rules_file/ascii_toml.h"
 #include "simulator/rules_file/formatted_text.h"
 #include "simulator/rules_file/rules_file.h"
 
@@ -197,50 +198,15 @@ RulesFileStatus refuseProblem(MachineProblem problem, const LevelNodes* levels,
   return RulesFileStatus::Read;
 }
 
-// The line of the first byte outside ASCII that stands outside a string or a comment, or 0. TOML
-// allows none there, and toml++ 3.3's whitespace test reaches an unreachable point on some of
-// them (U+00A1 to U+03F9, for one): such text is refused before toml++ sees it.
-int lineOfStrayNonAscii(std::string_view text) {
-  int line = 1;
-  size_t i = 0;
-  const auto at = [&](std::string_view s) { return text.substr(i, s.size()) == s; };
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\n') {
-      ++line;
-      ++i;
-    } else if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (at("\"\"\"") || at("'''")) {
-      const std::string_view close = text.substr(i, 3);
-      const bool escapes = c == '"';
-      for (i += 3; i < text.size() && !at(close); ++i) {
-        if (escapes && text[i] == '\\') ++i;
-        if (i < text.size() && text[i] == '\n') ++line;
-      }
-      i += 3;
-    } else if (c == '"' || c == '\'') {
-      for (++i; i < text.size() && text[i] != c && text[i] != '\n'; ++i)
-        if (c == '"' && text[i] == '\\') ++i;
-      if (i < text.size() && text[i] == c) ++i;
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      return line;
-    } else {
-      ++i;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
                               TextEncoding encoding, NamedMachine& out, std::string& message) {
   Refusal refusal{fileName, encoding, message};
-  if (const int line = lineOfStrayNonAscii(std::string_view(text, size)))
-    return refusal.notToml(line, "a character outside ASCII stands outside a string or comment");
-  const toml::parse_result parsed =
-      toml::parse(std::string_view(text, size), std::string_view(fileName));
+  std::string ascii;
+  if (const AsciiTomlRefusal refused = asciiToml(std::string_view(text, size), ascii); refused.line)
+    return refusal.notToml(refused.line, refused.why);
+  const toml::parse_result parsed = toml::parse(ascii, std::string_view(fileName));
   if (!parsed) {
     const toml::parse_error& error = parsed.error();
     return refusal.notToml(static_cast<int>(error.source().begin.line), error.description());

@@ -129,6 +129,36 @@ TEST(RulesFile, ReadsEachValueAsWritten) {
   }
 }
 
+// Characters outside ASCII in every place TOML allows them, each kind of string and a comment,
+// after a byte order mark as an editor on Windows may write.
+TEST(RulesFile, ReadsANameOutsideAsciiInEveryKindOfString) {
+  struct Case {
+    const char* what;
+    std::string nameLine;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"basic", "name = \"ゼンドラ\"", "ゼンドラ"},
+      {"basic with escapes", "name = \"\\\\\\\"¡\\u00A1😀\"", "\\\"¡¡😀"},
+      {"literal", "name = 'ゼンドラ \\ \"'", "ゼンドラ \\ \""},
+      {"multi-line basic", "name = \"\"\"\n¸\\\n  x\"\"\"", "¸x"},
+      {"multi-line literal", "name = '''\n¸\\\n\"\"\"'''", "¸\\\n\"\"\""},
+      {"a comment", "name = \"x\" # ¸ ゼンドラ ¡", "x"},
+      {"a byte order mark", "\xEF\xBB\xBFname = \"x\"", "x"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = smallFileWith(1, c.nameLine);
+    NamedMachine read{};
+    std::string message;
+    ASSERT_EQ(readRulesText(text.data(), text.size(), "rules.toml", TextEncoding::Utf8, read,
+                            message),
+              RulesFileStatus::Read)
+        << c.what << ": " << message;
+    EXPECT_EQ(read.name, c.name) << c.what;
+    expectSameMachine(read.machine, smallMachine(), c.what);
+  }
+}
+
 TEST(RulesFile, TakesEveryTopFrom2To30) {
   for (int count : {3, 31}) {
     const std::string text = levels(count);
@@ -158,6 +188,15 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
       // U+00B8 after a key: TOML allows no such character there, and toml++ 3.3 would reach an
       // unreachable point on it; in the name's string and in a comment it is fine.
       {"a character outside ASCII outside a string", smallFileWith(9, "coke\xc2\xb8 = 2"), 9,
+       "TOMLとして読めません"},
+      // Found by fuzzing: toml++ 3.3 tested the U+030B for whitespace while reading a number.
+      {"a character outside ASCII in a broken value",
+       smallFileWith(9, "n= 77777[-\"\xcc\x8bleve"), 9, "TOMLとして読めません"},
+      {"a character outside ASCII escaped", smallFileWith(1, "name = \"\\\xc2\xb8\""), 1,
+       "TOMLとして読めません"},
+      {"bytes that are not UTF-8 in a comment", smallFileWith(4, "coke = 1 # \xc0\xaf"), 4,
+       "TOMLとして読めません"},
+      {"a surrogate written in UTF-8", smallFileWith(1, "name = '\xed\xa0\x80'"), 1,
        "TOMLとして読めません"},
       {"a missing key", smallFileWith(9, ""), 7, "+1 の coke がありません(0～1000000の整数)"},
       {"a missing name", smallFileWith(1, ""), 1, "name がありません"},
