@@ -1,5 +1,6 @@
 // The chance within both budgets at the top of their ranges, 10^5 coke and 10^3 pieces, where
-// the pieces matter (+0 to +16) and where the walk carries the most counts (+0 to +12).
+// the pieces matter (+0 to +16) and where the walk carries the most counts (+0 to +12), and the
+// report's table of pieces budgets.
 #include <benchmark/benchmark.h>
 
 #include "simulator/analysis/chance_within_both.h"
@@ -14,6 +15,17 @@ void chanceWithinBothLargest(benchmark::State& state) {
         chanceWithinBoth(kDesignMachine, 0, target, kBothCokeLimit, kBothPiecesLimit));
 }
 BENCHMARK(chanceWithinBothLargest)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// The report's table: every pieces budget from 1 to 10^3 from one walk, which keeps every count.
+void chancesWithinBothByPiecesLargest(benchmark::State& state) {
+  static double chances[kBothPiecesLimit];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chancesWithinBothByPieces(kDesignMachine, 0, 16, kBothCokeLimit,
+                                                       kBothPiecesLimit, chances));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(chancesWithinBothByPiecesLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enhance

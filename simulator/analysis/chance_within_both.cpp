@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "simulator/analysis/compensated_sum.h"
 #include "simulator/analysis/keep_trying_chain.h"
 
 namespace enhance {
@@ -73,14 +74,38 @@ void pour(Walk& w, const double* from, int32_t lo, int32_t hi, double chance, st
   w.last[to] = std::max(w.last[to], end + shift);
 }
 
+// The two pours of one cell, a success onward and a failure `shift` counts higher, in one sweep
+// over `from`: the walk's most frequent step, and the same sums in the same order as two pours.
+// The three cells are distinct: a failure falls below the success's level, and a free attempt
+// never fails.
+void pourBoth(Walk& w, const double* from, int32_t lo, int32_t hi, double p, std::size_t onward,
+              double q, std::size_t back, int32_t shift) {
+  const int32_t both = std::min(hi, w.pieces - shift);
+  double* __restrict up = w.mass.data() + onward * static_cast<std::size_t>(w.pieces);
+  double* __restrict down = w.mass.data() + back * static_cast<std::size_t>(w.pieces) + shift;
+  const double* __restrict v = from;
+  int32_t n = lo;
+  for (; n < both; ++n) {
+    up[n] += p * v[n];
+    down[n] += q * v[n];
+  }
+  for (; n < hi; ++n) up[n] += p * v[n];
+  w.first[onward] = std::min(w.first[onward], lo);
+  w.last[onward] = std::max(w.last[onward], hi);
+  if (lo < both) {
+    w.first[back] = std::min(w.first[back], lo + shift);
+    w.last[back] = std::max(w.last[back], both + shift);
+  }
+}
+
 // `leastPerLife`: the least coke a replaced piece's life spends before it is lost, or 0 to keep
 // every count apart (the table by pieces). Mass whose count, plus every loss the coke left could
 // still pay for, stays within the budget is carried as one sum: it needs no counting any more,
 // and past the middle of a large coke budget nearly all of it is such. `reachedSafe` gets its
 // part of the chance.
 BothStatus walkBoth(const Machine& machine, int32_t start, int32_t target, int64_t coke,
-                    int32_t pieces, int64_t leastPerLife, long double* reachedWithLost,
-                    long double* reachedSafe, double* setAside) {
+                    int32_t pieces, int64_t leastPerLife, CompensatedSum* reachedWithLost,
+                    CompensatedSum* reachedSafe, double* setAside) {
   int32_t largestPrice = 0;
   for (int32_t level = 0; level < target; ++level) {
     const LevelRule& rule = machine.levels[level];
@@ -97,12 +122,12 @@ BothStatus walkBoth(const Machine& machine, int32_t start, int32_t target, int64
   w.first.assign(static_cast<std::size_t>(w.depth * target), pieces);
   w.last.assign(static_cast<std::size_t>(w.depth * target), 0);
   w.safe.assign(static_cast<std::size_t>(w.depth * target), 0.0);
-  *reachedSafe = 0.0L;
+  *reachedSafe = {};
   const std::size_t origin = w.cell(0, start);
   w.mass[origin * static_cast<std::size_t>(pieces)] = 1.0;
   w.first[origin] = 0;
   w.last[origin] = 1;
-  for (int32_t n = 0; n < pieces; ++n) reachedWithLost[n] = 0.0L;
+  for (int32_t n = 0; n < pieces; ++n) reachedWithLost[n] = {};
 
   for (int64_t spent = 0; spent <= coke; ++spent) {
     const int32_t slot = static_cast<int32_t>(spent % w.depth);
@@ -134,23 +159,23 @@ BothStatus walkBoth(const Machine& machine, int32_t start, int32_t target, int64
         if (safe != 0.0) {
           if (p > 0.0) {
             if (level + 1 == target)
-              *reachedSafe += p * static_cast<long double>(safe);
+              reachedSafe->add(p * safe);
             else
               w.safe[w.cell(next, level + 1)] += p * safe;
           }
           if (p < 1.0) w.safe[w.cell(next, rule.levelAfterFailure)] += q * safe;
         }
-        if (p > 0.0) {
-          if (level + 1 == target) {
-            for (int32_t n = lo; n < hi; ++n)
-              reachedWithLost[n] += p * static_cast<long double>(v[n]);
-          } else {
-            pour(w, v, lo, hi, p, w.cell(next, level + 1), 0);
-          }
+        const int32_t shift = rule.failureLosesPiece ? 1 : 0;
+        const bool onward = p > 0.0 && level + 1 < target;
+        if (p > 0.0 && !onward)
+          for (int32_t n = lo; n < hi; ++n) reachedWithLost[n].add(p * v[n]);
+        if (onward && p < 1.0 && lo < hi) {
+          pourBoth(w, v, lo, hi, p, w.cell(next, level + 1), q,
+                   w.cell(next, rule.levelAfterFailure), shift);
+        } else {
+          if (onward) pour(w, v, lo, hi, p, w.cell(next, level + 1), 0);
+          if (p < 1.0) pour(w, v, lo, hi, q, w.cell(next, rule.levelAfterFailure), shift);
         }
-        if (p < 1.0)
-          pour(w, v, lo, hi, q, w.cell(next, rule.levelAfterFailure),
-               rule.failureLosesPiece ? 1 : 0);
       }
       if (w.first[here] < w.last[here]) std::fill(v + w.first[here], v + w.last[here], 0.0);
       w.first[here] = pieces;
@@ -174,14 +199,14 @@ ChanceWithinBoth chanceWithinBoth(const Machine& machine, int32_t start, int32_t
     if (most > kBothPiecesLimit) return {BothStatus::kPiecesBeyondLimit, 0.0, 0.0};
     pieces = most;
   }
-  std::vector<long double> reached(static_cast<std::size_t>(pieces));
+  std::vector<CompensatedSum> reached(static_cast<std::size_t>(pieces));
   double setAside = 0.0;
-  long double chance = 0.0L;
+  CompensatedSum chance;
   const BothStatus status = walkBoth(machine, start, target, coke, static_cast<int32_t>(pieces),
                                      least, reached.data(), &chance, &setAside);
-  for (const long double r : reached) chance += r;
+  for (const CompensatedSum& r : reached) chance.add(r.value());
   if (status != BothStatus::kExact) return {status, 0.0, 0.0};
-  return {status, static_cast<double>(chance), setAside};
+  return {status, chance.value(), setAside};
 }
 
 BothStatus chancesWithinBothByPieces(const Machine& machine, int32_t start, int32_t target,
@@ -195,16 +220,16 @@ BothStatus chancesWithinBothByPieces(const Machine& machine, int32_t start, int3
     std::fill(chances, chances + pieces, 0.0);
     return BothStatus::kExact;
   }
-  std::vector<long double> reached(static_cast<std::size_t>(pieces));
+  std::vector<CompensatedSum> reached(static_cast<std::size_t>(pieces));
   double left = 0.0;
-  long double none = 0.0L;
+  CompensatedSum none;
   const BothStatus status =
       walkBoth(machine, start, target, coke, pieces, 0, reached.data(), &none, &left);
   if (setAside != nullptr) *setAside = left;
-  long double chance = 0.0L;
+  CompensatedSum chance;
   for (int32_t n = 0; n < pieces; ++n) {
-    chance += reached[static_cast<std::size_t>(n)];
-    chances[n] = static_cast<double>(chance);
+    chance.add(reached[static_cast<std::size_t>(n)].value());
+    chances[n] = chance.value();
   }
   return status;
 }
