@@ -36,7 +36,10 @@ constexpr const char* kStyle =
     "th,td{border:1px solid #d6dae0;padding:4px 10px}"
     "th{text-align:left;font-weight:normal}"
     "td{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}"
-    "footer{color:#6b7480;font-size:12px;margin-top:14px}";
+    "footer{color:#6b7480;font-size:12px;margin-top:14px}"
+    // A phone: the five columns of the table from every start fit 375 px.
+    "@media(max-width:480px){main{padding:12px 8px 20px}table{font-size:12px}"
+    "th,td{padding:3px 4px}}";
 
 std::string formatted(const char* format, double value) {
   char buffer[64];
