@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,16 +15,13 @@
 #include "simulator/analysis/exact_figures.h"
 #include "simulator/analysis/first_passage.h"
 #include "simulator/analysis/until_reached.h"
+#include "support/case_names.h"
 #include "support/hand_machines.h"
 
 namespace enhance {
 namespace {
 
-std::string describe(const char* machine, int32_t start, int32_t target) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%s +%d to +%d", machine, start, target);
-  return text;
-}
+using testing::describe;
 
 void expectRelative(double actual, long double expected, const std::string& what) {
   EXPECT_LE(std::fabs(static_cast<long double>(actual) - expected), 1e-9L * std::fabs(expected))

@@ -5,21 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "simulator/analysis/from_each_start.h"
 #include "simulator/analysis/until_reached.h"
+#include "support/case_names.h"
 #include "support/hand_machines.h"
 
 namespace enhance {
 namespace {
 
-std::string describe(const char* machine, int32_t start, int32_t target) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s +%d to +%d", machine, start, target);
-  return text;
-}
+using testing::describe;
 
 // A spread that is truly 0 may come out as a few roundings of the mean.
 void expectClose(long double actual, long double expected, long double scale,

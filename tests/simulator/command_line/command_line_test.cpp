@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/analysis/exact_figures.h"
 #include "simulator/command_line/option_table.h"
 #include "simulator/console/dialogue.h"
+#include "support/command_run.h"
 #include "support/fake_pass_environment.h"
 #include "support/json_path.h"
 #include "support/memory_stream.h"
@@ -26,27 +28,11 @@ using Json = nlohmann::json;
 using testing::jsonAt;
 using testing::OutputStream;
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-  int seedsAsked;
-  int passes;
-};
+using testing::CommandRun;
 
 CommandRun runWith(std::vector<std::string> args, uint32_t clockSeed = 20261213,
                    const std::string& input = "") {
-  args.insert(args.begin(), "enhance-sim");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  InputStream in(input);
-  OutputStream out, err;
-  FakePassEnvironment clock({.seeds = {clockSeed}});
-  const int status = runCommandLine(
-      static_cast<int>(args.size()), argv.data(),
-      {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock, clock});
-  return {status, out.contents(), err.contents(), clock.seedsAsked, clock.passesStarted()};
+  return testing::runCommand(std::move(args), clockSeed, input);
 }
 
 const std::string kHint = "使い方は enhance-sim --help で表示されます\n";

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/command_line/command_line.h"
 #include "simulator/console/dialogue.h"
+#include "support/command_run.h"
 #include "support/fake_pass_environment.h"
 #include "support/json_path.h"
 #include "support/memory_stream.h"
@@ -23,25 +25,11 @@ using testing::InputStream;
 using testing::jsonAt;
 using testing::OutputStream;
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-  int seedsAndPasses;
-};
+using testing::CommandRun;
 
+// Every pass seeded with 7.
 CommandRun runWith(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), "enhance-sim");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  InputStream in(input);
-  OutputStream out, err;
-  FakePassEnvironment clock({.seeds = {7}});
-  const int status = runCommandLine(
-      static_cast<int>(args.size()), argv.data(),
-      {in.get(), {out.get(), TextEncoding::Utf8}, {err.get(), TextEncoding::Utf8}, clock, clock});
-  return {status, out.contents(), err.contents(), clock.seedsAsked + clock.passesStarted()};
+  return testing::runCommand(std::move(args), 7, input);
 }
 
 // A rules file in the working directory for the length of a test.
@@ -146,7 +134,7 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
     if (c.hinted) expected += kHint;
     EXPECT_EQ(run.err, expected) << shown;
     EXPECT_EQ(run.out, "") << shown;
-    EXPECT_EQ(run.seedsAndPasses, 0) << shown;
+    EXPECT_EQ(run.seedsAsked + run.passes, 0) << shown;
   }
   // A file's syntax error names the file and the line; the reason is toml++'s.
   const CommandRun run = runWith(with({"--rules", notToml.name()}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simulator/console/console_environment.h"
+#include "support/dialogue_run.h"
 #include "support/fake_pass_environment.h"
 #include "support/memory_stream.h"
 #include "support/transcript.h"
@@ -16,7 +17,6 @@ namespace enhance {
 namespace {
 
 using testing::FakePassEnvironment;
-using testing::InputStream;
 using testing::OutputStream;
 
 struct Conversation {
@@ -26,20 +26,13 @@ struct Conversation {
 
 // `threads`: 0 leaves the choice to the dialogue.
 Conversation converse(const std::string& input, std::vector<uint32_t> seeds, int threads = 0) {
-  InputStream in(input);
   OutputStream out;
   // How much output each pass had seen when it was seeded.
   std::vector<size_t> outputAtSeeding;
   FakePassEnvironment environment({.seeds = std::move(seeds), .whenSeeded = [&] {
                                      outputAtSeeding.push_back(out.contents().size());
                                    }});
-  EXPECT_EQ(runDialogue({in.get(),
-                         {out.get(), TextEncoding::Utf8},
-                         {stderr, TextEncoding::Utf8},
-                         environment,
-                         environment,
-                         threads}),
-            0);
+  EXPECT_EQ(testing::runDialogueInto(out, input, environment, environment, threads), 0);
   return {out.contents(), outputAtSeeding};
 }
 
@@ -140,17 +133,10 @@ class FastClockConsole : public ConsoleEnvironment, public SeedSource {
 
 TEST(Dialogue, LongPassShowsProgressAndErasesItBeforeTheReport) {
   // 0 -> +3 in 3 attempts: two million sets make several ticks of the progress observer.
-  InputStream in("0 3 3 2000000 0 0 0");
   OutputStream out;
   const ProgressDisplay progress{out.get(), TextEncoding::Utf8, true};
   FastClockConsole environment(&progress);
-  EXPECT_EQ(
-      runDialogue({in.get(),
-                   {out.get(), TextEncoding::Utf8},
-                   {stderr, TextEncoding::Utf8},
-                   environment,
-                   environment}),
-      0);
+  EXPECT_EQ(testing::runDialogueInto(out, "0 3 3 2000000 0 0 0", environment, environment), 0);
   const std::string transcript = out.contents();
 
   using namespace testing;

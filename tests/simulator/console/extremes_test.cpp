@@ -11,6 +11,7 @@
 #include "simulator/console/answer_reader.h"
 #include "simulator/console/dialogue.h"
 #include "support/cp932.h"
+#include "support/dialogue_run.h"
 #include "support/fake_pass_environment.h"
 #include "support/memory_stream.h"
 #include "support/run_program.h"
@@ -27,15 +28,8 @@ FakeEnvironmentSettings seed606(double setLimit = 0) {
 }
 
 std::string converse(const std::string& input, FakePassEnvironment& environment) {
-  InputStream in(input);
   OutputStream out;
-  EXPECT_EQ(
-      runDialogue({in.get(),
-                   {out.get(), TextEncoding::Utf8},
-                   {stderr, TextEncoding::Utf8},
-                   environment,
-                   environment}),
-      0);
+  EXPECT_EQ(runDialogueInto(out, input, environment, environment), 0);
   return out.contents();
 }
 

@@ -146,27 +146,24 @@ TEST(Engine, StartAboveTargetCanReachTheTopLevelAndLoseThePiece) {
 // The plan of the short passes here, none of which reads the set's success chance.
 constexpr PassPlan kOneThread{1, 1.0};
 
+// A short pass on the design machine from where `g` stands, into fresh results.
+std::unique_ptr<PassResults> runShortPass(RandomGenerator& g, const SimulationParameters& p) {
+  auto results = std::make_unique<PassResults>();
+  const auto scratch = std::make_unique<PassScratch>();
+  resetPassResults(*results);
+  runSimulation(g, kDesignMachine, p, kOneThread, *results, *scratch);
+  return results;
+}
+
 TEST(Engine, FractionalRepetitionsRunTheWholeSetsBelow) {
   auto g = seeded(99);
-  auto results = std::make_unique<PassResults>();
-  auto scratch = std::make_unique<PassScratch>();
-  resetPassResults(*results);
-  runSimulation(*g, kDesignMachine, params(0, 3, 5, 2.5), kOneThread, *results, *scratch);
-  EXPECT_EQ(results->successfulSets, 2.0);
+  EXPECT_EQ(runShortPass(*g, params(0, 3, 5, 2.5))->successfulSets, 2.0);
   EXPECT_EQ(testing::wordsLeftInBlock(*g), wordsPerBlock() - 12);  // 2 sets x 3 attempts x 2 words
-
-  resetPassResults(*results);
-  runSimulation(*g, kDesignMachine, params(0, 3, 5, 1.0), kOneThread, *results, *scratch);
-  EXPECT_EQ(results->successfulSets, 1.0);
+  EXPECT_EQ(runShortPass(*g, params(0, 3, 5, 1.0))->successfulSets, 1.0);
 }
 
 TEST(Engine, TooFewAttemptsNeverSucceed) {
-  auto g = seeded(7);
-  auto results = std::make_unique<PassResults>();
-  auto scratch = std::make_unique<PassScratch>();
-  resetPassResults(*results);
-  runSimulation(*g, kDesignMachine, params(0, 12, 11, 2000), kOneThread, *results, *scratch);
-  EXPECT_EQ(results->successfulSets, 0.0);
+  EXPECT_EQ(runShortPass(*seeded(7), params(0, 12, 11, 2000))->successfulSets, 0.0);
 }
 
 TEST(Engine, SameSeedSameResults) {

@@ -14,6 +14,7 @@
 #include "simulator/engine/trial_loop.h"
 #include "simulator/rules/machine.h"
 #include "support/engine_machines.h"
+#include "support/same_tally.h"
 
 namespace enhance {
 namespace {
@@ -126,15 +127,7 @@ struct PassOutcome {
   ConsumptionTally* equipment;
 };
 
-void expectSameTally(const ConsumptionTally& a, const ConsumptionTally& b) {
-  EXPECT_EQ(a.maxValue, b.maxValue);
-  EXPECT_EQ(a.minValue, b.minValue);
-  ASSERT_EQ(a.distinctCount, b.distinctCount);
-  for (int32_t i = 0; i < a.distinctCount; ++i) {
-    ASSERT_EQ(a.firstSeen[i], b.firstSeen[i]) << "first-seen entry " << i;
-    ASSERT_EQ(a.counts[a.firstSeen[i]], b.counts[b.firstSeen[i]]);
-  }
-}
+using testing::expectSameTally;
 
 struct MachineCase {
   const char* name;

@@ -11,6 +11,7 @@
 #include "random/sfmt.h"
 #include "simulator/pass/pass_planning.h"
 #include "support/fake_pass_environment.h"
+#include "support/same_tally.h"
 
 namespace enhance {
 namespace {
@@ -35,14 +36,9 @@ Pass runPass(const SimulationParameters& p, uint32_t seed, int threads, uint64_t
   return pass;
 }
 
+// Alike entry for entry, and so alike in the mean read from them.
 void expectSameTally(const ConsumptionTally& a, const ConsumptionTally& b, double sets) {
-  EXPECT_EQ(a.maxValue, b.maxValue);
-  EXPECT_EQ(a.minValue, b.minValue);
-  ASSERT_EQ(a.distinctCount, b.distinctCount);
-  for (int32_t i = 0; i < a.distinctCount; ++i) {
-    ASSERT_EQ(a.firstSeen[i], b.firstSeen[i]) << "first-seen entry " << i;
-    ASSERT_EQ(a.counts[a.firstSeen[i]], b.counts[b.firstSeen[i]]);
-  }
+  testing::expectSameTally(a, b);
   EXPECT_EQ(expectedValue(a, sets), expectedValue(b, sets));
 }
 

@@ -10,19 +10,12 @@
 #include "random/sfmt.h"
 #include "simulator/pass/seeded_pass.h"
 #include "support/fake_pass_environment.h"
+#include "support/same_tally.h"
 
 namespace enhance {
 namespace {
 
-void expectSameTally(const ConsumptionTally& a, const ConsumptionTally& b) {
-  EXPECT_EQ(a.maxValue, b.maxValue);
-  EXPECT_EQ(a.minValue, b.minValue);
-  ASSERT_EQ(a.distinctCount, b.distinctCount);
-  for (int32_t i = 0; i < a.distinctCount; ++i) {
-    ASSERT_EQ(a.firstSeen[i], b.firstSeen[i]) << "first-seen entry " << i;
-    ASSERT_EQ(a.counts[a.firstSeen[i]], b.counts[b.firstSeen[i]]);
-  }
-}
+using testing::expectSameTally;
 
 TEST(SlicedPass, SlicesAddUpToTheUnbrokenPass) {
   struct Case {

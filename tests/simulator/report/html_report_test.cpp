@@ -191,10 +191,10 @@ std::unique_ptr<SampleReport> singleValue() {
   return sample;
 }
 
-// The page has exactly these rows, each showing these numbers to the precision printed.
-void expectRows(const PageFacts& page, const std::map<std::string, std::vector<double>>& expected) {
-  for (const auto& [id, cell] : page.rows)
-    EXPECT_TRUE(expected.count(id)) << "unexpected row " << id << ": " << cell;
+// The page has these rows (and maybe others), each showing these numbers to the precision
+// printed.
+void expectRowsShow(const PageFacts& page,
+                    const std::map<std::string, std::vector<double>>& expected) {
   for (const auto& [id, values] : expected) {
     const auto row = page.rows.find(id);
     ASSERT_NE(row, page.rows.end()) << "no row " << id;
@@ -204,6 +204,13 @@ void expectRows(const PageFacts& page, const std::map<std::string, std::vector<d
       EXPECT_NEAR(shown[i].value, values[i], 0.5 * std::pow(10.0, -shown[i].decimals) + 1e-9)
           << id << ": " << row->second;
   }
+}
+
+// The page has exactly these rows, each showing these numbers to the precision printed.
+void expectRows(const PageFacts& page, const std::map<std::string, std::vector<double>>& expected) {
+  for (const auto& [id, cell] : page.rows)
+    EXPECT_TRUE(expected.count(id)) << "unexpected row " << id << ": " << cell;
+  expectRowsShow(page, expected);
 }
 
 TEST(HtmlReport, PageParsesStrictlyAndHoldsItsFigures) {
@@ -395,15 +402,7 @@ TEST(HtmlReport, TheCostsAndBothBudgetsAreTheirOwnTables) {
   int bothRows = 0;
   for (const auto& [id, cell] : page.rows) bothRows += id.rfind("keep-within-both-", 0) == 0;
   EXPECT_EQ(bothRows, 20);
-  for (const auto& [id, values] : expected) {
-    const auto row = page.rows.find(id);
-    ASSERT_NE(row, page.rows.end()) << "no row " << id;
-    const std::vector<Number> shown = numbersIn(row->second);
-    ASSERT_EQ(shown.size(), values.size()) << id << ": " << row->second;
-    for (size_t i = 0; i < values.size(); ++i)
-      EXPECT_NEAR(shown[i].value, values[i], 0.5 * std::pow(10.0, -shown[i].decimals) + 1e-9)
-          << id << ": " << row->second;
-  }
+  expectRowsShow(page, expected);
 }
 
 TEST(HtmlReport, WriteErrorIsReportedWithItsReason) {
