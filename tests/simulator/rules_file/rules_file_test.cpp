@@ -75,9 +75,16 @@ std::string smallFileWith(size_t line, const std::string& replacement) {
 std::string levels(int count) {
   std::string text = "name = \"many\"\n";
   for (int level = 0; level < count; ++level)
-    text += level + 1 < count ? "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
-                              : "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = false\n";
+    text += level + 1 < count
+                ? "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
+                : "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = false\n";
   return text;
+}
+
+// Reads `text` as a file named rules.toml.
+RulesFileStatus readText(const std::string& text, NamedMachine& read, std::string& message,
+                         TextEncoding encoding = TextEncoding::Utf8) {
+  return readRulesText(text.data(), text.size(), "rules.toml", encoding, read, message);
 }
 
 Machine smallMachine() {
@@ -121,8 +128,7 @@ TEST(RulesFile, ReadsEachValueAsWritten) {
   for (const Case& c : cases) {
     NamedMachine read{};
     std::string message;
-    const RulesFileStatus status = readRulesText(c.text.data(), c.text.size(), "rules.toml",
-                                                 TextEncoding::Utf8, read, message);
+    const RulesFileStatus status = readText(c.text, read, message);
     ASSERT_EQ(status, RulesFileStatus::Read) << c.what << ": " << message;
     EXPECT_EQ(read.name, "small") << c.what;
     expectSameMachine(read.machine, c.want, c.what);
@@ -150,10 +156,7 @@ TEST(RulesFile, ReadsANameOutsideAsciiInEveryKindOfString) {
     const std::string text = smallFileWith(1, c.nameLine);
     NamedMachine read{};
     std::string message;
-    ASSERT_EQ(readRulesText(text.data(), text.size(), "rules.toml", TextEncoding::Utf8, read,
-                            message),
-              RulesFileStatus::Read)
-        << c.what << ": " << message;
+    ASSERT_EQ(readText(text, read, message), RulesFileStatus::Read) << c.what << ": " << message;
     EXPECT_EQ(read.name, c.name) << c.what;
     expectSameMachine(read.machine, smallMachine(), c.what);
   }
@@ -164,10 +167,7 @@ TEST(RulesFile, TakesEveryTopFrom2To30) {
     const std::string text = levels(count);
     NamedMachine read{};
     std::string message;
-    ASSERT_EQ(readRulesText(text.data(), text.size(), "many.toml", TextEncoding::Utf8, read,
-                            message),
-              RulesFileStatus::Read)
-        << message;
+    ASSERT_EQ(readText(text, read, message), RulesFileStatus::Read) << message;
     EXPECT_EQ(read.machine.top, count - 1);
   }
 }
@@ -183,15 +183,14 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
   const RefusalCase cases[] = {
       {"not TOML", smallFileWith(9, "coke = "), 9, "TOMLとして読めません"},
       {"a repeated key", smallFileWith(9, "coke = 2\ncoke = 3"), 10, "coke"},
-      {"bytes that are not UTF-8", smallFileWith(1, "name = \"\xff\""), 1,
-       "TOMLとして読めません"},
+      {"bytes that are not UTF-8", smallFileWith(1, "name = \"\xff\""), 1, "TOMLとして読めません"},
       // U+00B8 after a key: TOML allows no such character there, and toml++ 3.3 would reach an
       // unreachable point on it; in the name's string and in a comment it is fine.
       {"a character outside ASCII outside a string", smallFileWith(9, "coke\xc2\xb8 = 2"), 9,
        "TOMLとして読めません"},
       // Found by fuzzing: toml++ 3.3 tested the U+030B for whitespace while reading a number.
-      {"a character outside ASCII in a broken value",
-       smallFileWith(9, "n= 77777[-\"\xcc\x8bleve"), 9, "TOMLとして読めません"},
+      {"a character outside ASCII in a broken value", smallFileWith(9, "n= 77777[-\"\xcc\x8bleve"),
+       9, "TOMLとして読めません"},
       {"a character outside ASCII escaped", smallFileWith(1, "name = \"\\\xc2\xb8\""), 1,
        "TOMLとして読めません"},
       {"bytes that are not UTF-8 in a comment", smallFileWith(4, "coke = 1 # \xc0\xaf"), 4,
@@ -213,10 +212,8 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
        "+1 の success に「1.5」は指定できません(0より大きく1以下の数)"},
       {"a chance of 0 below the top", smallFileWith(8, "success = 0.0"), 8,
        "+1 の success に「0」は指定できません"},
-      {"a negative chance", smallFileWith(3, "success = -0.25"), 3,
-       "+0 の success に「-0.25」"},
-      {"a chance as text", smallFileWith(8, "success = \"0.5\""), 8,
-       "+1 の success に「\"0.5\"」"},
+      {"a negative chance", smallFileWith(3, "success = -0.25"), 3, "+0 の success に「-0.25」"},
+      {"a chance as text", smallFileWith(8, "success = \"0.5\""), 8, "+1 の success に「\"0.5\"」"},
       {"a NaN chance", smallFileWith(8, "success = nan"), 8, "+1 の success に「nan」"},
       {"an infinite chance", smallFileWith(8, "success = inf"), 8, "+1 の success に「inf」"},
       {"a top that succeeds", smallFileWith(13, "success = 0.1"), 13,
@@ -224,8 +221,7 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
       {"negative coke", smallFileWith(9, "coke = -1"), 9, "+1 の coke に「-1」"},
       {"fractional coke", smallFileWith(9, "coke = 2.5"), 9, "+1 の coke に「2.5」"},
       {"coke as a real", smallFileWith(9, "coke = 2.0"), 9, "+1 の coke に「2」"},
-      {"coke above a million", smallFileWith(9, "coke = 1000001"), 9,
-       "+1 の coke に「1000001」"},
+      {"coke above a million", smallFileWith(9, "coke = 1000001"), 9, "+1 の coke に「1000001」"},
       {"coke beyond 32 bits", smallFileWith(9, "coke = 99999999999"), 9,
        "+1 の coke に「99999999999」"},
       {"fail_to above its level", smallFileWith(10, "fail_to = 2"), 10,
@@ -242,10 +238,7 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
   for (const RefusalCase& c : cases) {
     NamedMachine read = untouched;
     std::string message;
-    EXPECT_EQ(readRulesText(c.text.data(), c.text.size(), "rules.toml", TextEncoding::Utf8, read,
-                            message),
-              RulesFileStatus::Refused)
-        << c.what;
+    EXPECT_EQ(readText(c.text, read, message), RulesFileStatus::Refused) << c.what;
     const std::string start = "enhance-sim: rules.toml:" + std::to_string(c.line) + ": ";
     EXPECT_EQ(message.rfind(start, 0), 0u) << c.what << ": " << message;
     EXPECT_NE(message.find(c.says, start.size()), std::string::npos) << c.what << ": " << message;
@@ -261,9 +254,7 @@ TEST(RulesFile, RefusesInTheCallersEncoding) {
   const std::string text = smallFileWith(8, "success = 1.5");
   NamedMachine read{};
   std::string message;
-  ASSERT_EQ(readRulesText(text.data(), text.size(), "rules.toml", TextEncoding::Cp932, read,
-                          message),
-            RulesFileStatus::Refused);
+  ASSERT_EQ(readText(text, read, message, TextEncoding::Cp932), RulesFileStatus::Refused);
   EXPECT_EQ(message, testing::toCp932("enhance-sim: rules.toml:8: +1 の success に「1.5」は指定"
                                       "できません(0より大きく1以下の数)\n"));
 }
