@@ -66,6 +66,8 @@ std::string countText(TextId unit, int64_t value) {
   std::string text;
   if (value == kBeyondLimit)
     appendText(text, TextId::valueBeyondLimit);
+  else if (value == kNotWalked)
+    appendText(text, TextId::valueNotExact);
   else
     appendText(text, unit, groupedInteger(value).c_str());
   return text;

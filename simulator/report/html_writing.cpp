@@ -1,5 +1,6 @@
 #include "simulator/report/html_writing.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -77,6 +78,7 @@ std::string groupedInteger(int64_t value) {
 }
 
 std::string percentText(double fraction, int decimals) {
+  if (std::isnan(fraction)) return text(TextId::valueNotExact, TextEncoding::Utf8);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f%%", decimals, fraction * 100.0);
   return buffer;

@@ -21,7 +21,8 @@ void appendEscaped(std::string& page, const char* text);
 // 1234567 as "1,234,567".
 std::string groupedInteger(int64_t value);
 
-// A fraction as a percentage with `decimals` decimals: 0.70600 as "70.6000%" for 4.
+// A fraction as a percentage with `decimals` decimals: 0.70600 as "70.6000%" for 4; NaN, a
+// figure that could not be computed, as the text that says so.
 std::string percentText(double fraction, int decimals);
 
 }  // namespace enhance

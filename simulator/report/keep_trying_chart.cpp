@@ -81,6 +81,12 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f, double w
     closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;
   }
+  // The machine's coke could not be walked (the chances are NaN): said, not drawn.
+  if (std::any_of(f.cokeBudgetCurve.begin(), f.cokeBudgetCurve.end(),
+                  [](double chance) { return std::isnan(chance); })) {
+    closeEmptyChart(page, area, TextId::valueNotExact);
+    return;
+  }
   const Axis x = cokeAxis(f, area);
   const Axis y{0.0, 1.0, false, area.bottom, area.top};
   const std::vector<Tick> xTicks =

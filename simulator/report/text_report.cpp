@@ -58,8 +58,12 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
   }
   if (exact.coke.given) {
     const long long budget = exact.coke.amount;
-    t.print(TextId::withinCokeChance, budget, exact.chanceWithinCoke * 100.0);
-    t.print(TextId::withinCokeLuck, budget, (1.0 - exact.chanceWithinCoke) * 100.0);
+    if (std::isnan(exact.chanceWithinCoke)) {
+      t.print(TextId::withinCokeNotWalked, budget);
+    } else {
+      t.print(TextId::withinCokeChance, budget, exact.chanceWithinCoke * 100.0);
+      t.print(TextId::withinCokeLuck, budget, (1.0 - exact.chanceWithinCoke) * 100.0);
+    }
   }
   if (exact.equipment.given) {
     const long long budget = exact.equipment.amount;
@@ -130,6 +134,8 @@ void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactRep
     const int64_t coke = exact.cokeBudgetFor.at[i];
     if (coke == kBeyondLimit)
       t.print(TextId::exactCokeBeyond, kChancePercents[i]);
+    else if (coke == kNotWalked)
+      t.print(TextId::exactCokeNotWalked, kChancePercents[i]);
     else
       t.print(TextId::exactCokeFor, kChancePercents[i], static_cast<long long>(coke));
   }
