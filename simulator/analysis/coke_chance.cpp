@@ -37,11 +37,13 @@ void chancesWithinCoke(const Machine& machine, int32_t start, int32_t target,
   }
   // A budget buys the whole units it holds.
   const auto unitsOf = [&w](int64_t budget) { return budget / w.unit; };
+  // A set may end before any coke is spent, through attempts that cost none.
+  long double reached = pricedWalkLayer(w, 0)[w.chain.reached];
+  long double unfinished = 1.0L - reached;
   int32_t next = 0;
-  for (; next < count && unitsOf(budgets[next]) <= 0; ++next) chances[next] = 0.0;
+  for (; next < count && unitsOf(budgets[next]) <= 0; ++next)
+    chances[next] = budgets[next] < 0 ? 0.0 : static_cast<double>(reached);
   if (next == count) return;
-  long double reached = 0.0L;
-  long double unfinished = 1.0L;
 
   SettlingHazard<long double> watch{kSettledTolerance, kSettledSpan};
   for (int64_t c = 1;; ++c) {

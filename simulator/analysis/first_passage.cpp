@@ -47,6 +47,9 @@ ChanceQuantiles firstPassageQuantiles(const Machine& machine, int32_t start, int
   const int64_t unit = w.priced.unit;
   const int64_t limit = limitPrice / unit;
   int32_t found = 0;
+  // A set may end at no price at all, through steps that cost nothing.
+  w.reached.add(pricedWalkLayer(w.priced, 0)[w.priced.chain.reached]);
+  while (found < kChanceCount && w.reached.value() >= kChances[found]) result.at[found++] = 0;
   SettlingHazard<double> watch{kSettledTolerance, kSettledSpan};
   for (int64_t c = 1; c <= limit && found < kChanceCount; ++c) {
     const double unfinishedBefore = 1.0 - w.reached.value();

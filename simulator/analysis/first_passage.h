@@ -17,8 +17,8 @@ inline constexpr int32_t kChancePercents[kChanceCount] = {50, 90, 99};
 inline constexpr int64_t kAttemptsLimit = 10000000;  // 10^7
 inline constexpr int64_t kCokeLimit = 1000000000;    // 10^9
 inline constexpr int64_t kBeyondLimit = -1;
-// A coke walk refused: a step on the way costs no coke, or the prices lie more than some
-// thousands of their greatest common divisor apart.
+// A coke walk refused: the prices lie more than some thousands of their greatest common
+// divisor apart.
 inline constexpr int64_t kNotWalked = -2;
 
 struct ChanceQuantiles {

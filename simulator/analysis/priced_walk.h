@@ -1,7 +1,9 @@
 // The chance of ending at each price: the chain walked one unit of price (an attempt, or some
 // coke) at a time, a ring of layers keeping the units a step's price may reach back to. The
 // walks of the attempt and coke quantiles and of the chance within a coke budget are this one,
-// in double or in long double.
+// in double or in long double. Levels whose attempts cost nothing are passed within the unit
+// that reaches them: what arrives there moves on at once to where the free attempts lead out,
+// by chances solved once at the start.
 #pragma once
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulator/analysis/chain_elimination.h"
 #include "simulator/analysis/machine_chain.h"
 
 namespace enhance {
@@ -23,7 +26,7 @@ inline constexpr int64_t kMaxPricedWalkLayers = 4096;
 enum class WalkStart {
   kWalking,
   kNeverReached,    // the target cannot be reached from the start: every chance is 0
-  kFreeStep,        // a step on the way costs nothing: no unit would ever close
+  kFreeStep,        // a level's attempts cost nothing and something, both: the price is not the level's
   kPricesTooApart,  // the largest price is more than kMaxPricedWalkLayers units
 };
 
@@ -40,7 +43,12 @@ struct PricedWalk {
   MachineChain chain;
   int64_t unit;        // the price one unit stands for: the prices' greatest common divisor
   int64_t layerCount;  // a power of two above the largest price in units
-  PricedStep<Real> steps[kMaxChainSteps];
+  PricedStep<Real> steps[kMaxChainSteps];  // a free state's own steps: chance 0
+  // The states whose every step costs nothing, and where what arrives at each of them leaves
+  // the free states: exits[k][s], the chance to leave free state k into state s.
+  int32_t freeCount;
+  int32_t freeStates[kChainStates];
+  Real exits[kChainStates][kChainStates];
   // Layer c % layerCount, entry s: the chance that a set arrives at state s having spent
   // exactly c units. The `reached` entry is the chance that the set ends at exactly c units.
   std::vector<Real> layers;
@@ -62,6 +70,43 @@ inline int64_t greatestCommonDivisor(int64_t a, int64_t b) {
   return a;
 }
 
+// The chance that what arrives at each free state leaves the free states into each other state:
+// the absorption chances of the chain watched only while it is on free states. A set can reach
+// the target from every state it visits, so it surely leaves them.
+template <typename Real>
+void solveFreeExits(PricedWalk<Real>& w, const bool* isFree) {
+  int32_t indexOf[kChainStates];
+  w.freeCount = 0;
+  for (int32_t s = 0; s <= w.chain.reached; ++s)
+    if (isFree[s]) {
+      indexOf[s] = w.freeCount;
+      w.freeStates[w.freeCount++] = s;
+    }
+  if (w.freeCount == 0) return;
+  TransientChain free{};
+  free.states = w.freeCount;
+  long double out[kTransientStates][kChainStates] = {};
+  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
+    const ChainStep& step = w.chain.steps[i];
+    if (!isFree[step.from]) continue;
+    const int32_t k = indexOf[step.from];
+    if (isFree[step.to]) {
+      free.within[k][indexOf[step.to]] += step.exact;
+    } else {
+      out[k][step.to] += step.exact;
+      free.exit[k] += step.exact;
+    }
+  }
+  const EliminatedChain eliminated = eliminate(free);
+  for (int32_t s = 0; s <= w.chain.reached; ++s) {
+    long double b[kTransientStates];
+    long double x[kTransientStates];
+    for (int32_t k = 0; k < w.freeCount; ++k) b[k] = out[k][s];
+    solveNonNegative(eliminated, b, x);
+    for (int32_t k = 0; k < w.freeCount; ++k) w.exits[k][s] = static_cast<Real>(x[k]);
+  }
+}
+
 // The levels a set from `start` can ever stand on.
 inline void visitedFrom(const MachineChain& chain, int32_t start, bool* visited) {
   for (int32_t s = 0; s <= chain.reached; ++s) visited[s] = s == start;
@@ -75,8 +120,21 @@ inline void visitedFrom(const MachineChain& chain, int32_t start, bool* visited)
 
 }  // namespace priced_walk_detail
 
+// Moves what stands on the free states of `layer` to where they lead out.
+template <typename Real>
+void settleFreeStates(PricedWalk<Real>& w, Real* layer) {
+  for (int32_t k = 0; k < w.freeCount; ++k) {
+    const int32_t f = w.freeStates[k];
+    const Real mass = layer[f];
+    if (mass == Real{0}) continue;
+    layer[f] = Real{0};
+    for (int32_t s = 0; s <= w.chain.reached; ++s) layer[s] += mass * w.exits[k][s];
+  }
+}
+
 // A walk on `machine` from `start` (unit 0) towards `target`, each step priced and its chance
-// taken as the callers say. Only the steps a set from `start` can take count for the unit.
+// taken as the callers say. Only the steps a set from `start` can take count for the unit. A set
+// may end at unit 0, through free steps alone: pricedWalkLayer(w, 0)[w.chain.reached].
 template <typename Real, typename Price, typename Chance>
 WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t start,
                           int32_t target, Price price, Chance chance) {
@@ -86,22 +144,34 @@ WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t s
   priced_walk_detail::visitedFrom(w.chain, start, visited);
   int64_t unit = 0;
   int64_t largest = 0;
+  bool freeStep[kChainStates] = {};
+  bool pricedStep[kChainStates] = {};
   for (int32_t i = 0; i < w.chain.stepCount; ++i) {
-    if (!visited[w.chain.steps[i].from]) continue;
+    const int32_t from = w.chain.steps[i].from;
+    if (!visited[from]) continue;
     const int64_t p = price(w.chain.steps[i]);
-    if (p == 0) return WalkStart::kFreeStep;
+    (p == 0 ? freeStep : pricedStep)[from] = true;
+    if (p == 0) continue;
     unit = priced_walk_detail::greatestCommonDivisor(p, unit);
     largest = p > largest ? p : largest;
   }
+  for (int32_t s = 0; s <= w.chain.reached; ++s)
+    if (freeStep[s] && pricedStep[s]) return WalkStart::kFreeStep;
+  if (unit == 0) unit = 1;  // every step free: all ends at the start
   if (largest / unit >= kMaxPricedWalkLayers) return WalkStart::kPricesTooApart;
   w.unit = unit;
   w.layerCount = kMinPricedWalkLayers;
   while (w.layerCount <= largest / unit) w.layerCount *= 2;
-  for (int32_t i = 0; i < w.chain.stepCount; ++i)
-    w.steps[i] = {w.chain.steps[i].from, static_cast<int32_t>(price(w.chain.steps[i]) / unit),
-                  chance(w.chain.steps[i])};
+  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
+    const int64_t p = price(w.chain.steps[i]);
+    // A free step is taken through the exits, never read back from the unit being written.
+    w.steps[i] = {w.chain.steps[i].from, p == 0 ? 1 : static_cast<int32_t>(p / unit),
+                  p == 0 ? Real{0} : static_cast<Real>(chance(w.chain.steps[i]))};
+  }
+  priced_walk_detail::solveFreeExits(w, freeStep);
   w.layers.assign(static_cast<std::size_t>(w.layerCount * kChainStates), Real{0});
   w.layers[static_cast<std::size_t>(start)] = Real{1};
+  settleFreeStates(w, w.layers.data());
   return WalkStart::kWalking;
 }
 
@@ -116,6 +186,7 @@ Real walkOneUnit(PricedWalk<Real>& w, int64_t c) {
       sum += pricedWalkLayer(w, c - w.steps[i].price)[w.steps[i].from] * w.steps[i].chance;
     now[state] = sum;
   }
+  settleFreeStates(w, now);
   return now[w.chain.reached];
 }
 

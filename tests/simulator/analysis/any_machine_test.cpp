@@ -172,6 +172,8 @@ const Case kCases[] = {
     {"losses", &kAllLosses, 2, 3, 40, 2000},
     {"two", &kTwoLevels, 0, 2, 60, 400},
     {"two", &kTwoLevels, 0, 1, 10, 100},
+    {"free steps", &kFreeSteps, 0, 4, 60, 3000},
+    {"free steps", &kFreeSteps, 1, 3, 40, 400},
 };
 
 TEST(AnyMachine, ASetsFiguresAgreeWithItsDistributionWalked) {
@@ -270,24 +272,33 @@ TEST(AnyMachine, CokeIsWalkedInUnitsOfThePricesCommonDivisor) {
   EXPECT_EQ(chanceWithinCoke(dear, 0, 5, 999), 0.0);
 }
 
-// A step that costs no coke, or prices thousands of units apart, are refused by the coke walks
-// (no unit would close, or the ring would not fit); the other figures stand.
-TEST(AnyMachine, CokeWalksRefuseFreeStepsAndPricesFarApart) {
+// Prices thousands of units apart are refused by the coke walks (the ring would not fit); the
+// other figures stand.
+TEST(AnyMachine, CokeWalksRefusePricesFarApart) {
   Machine farApart = kAllLosses;
   farApart.levels[2].cokePerAttempt = 1000000;
-  const Machine* const refused[] = {&kFreeSteps, &farApart};
-  for (const Machine* m : refused) {
-    for (int32_t i = 0; i < kChanceCount; ++i)
-      EXPECT_EQ(cokeBudgetsForChances(*m, 0, 3).at[i], kNotWalked);
-    EXPECT_TRUE(std::isnan(chanceWithinCoke(*m, 0, 3, 100)));
-    EXPECT_GT(attemptsForChances(*m, 0, 3).at[0], 0);
-    EXPECT_TRUE(std::isfinite(untilReached(*m, 0, 3).cokeMean));
-  }
-  // Free steps a set from the start never takes do not count.
-  Machine freeAbove = kAllLosses;
-  freeAbove.levels[4].cokePerAttempt = 0;
-  EXPECT_EQ(cokeBudgetsForChances(freeAbove, 0, 3).at[0],
-            cokeBudgetsForChances(kAllLosses, 0, 3).at[0]);
+  for (int32_t i = 0; i < kChanceCount; ++i)
+    EXPECT_EQ(cokeBudgetsForChances(farApart, 0, 3).at[i], kNotWalked);
+  EXPECT_TRUE(std::isnan(chanceWithinCoke(farApart, 0, 3, 100)));
+  EXPECT_GT(attemptsForChances(farApart, 0, 3).at[0], 0);
+  EXPECT_TRUE(std::isfinite(untilReached(farApart, 0, 3).cokeMean));
+}
+
+// Attempts that cost nothing are passed within the coke that reaches them; a set may then end
+// having spent none: from +2 of kFreeSteps, 0.3 of them by its free success. With every attempt
+// free, every set ends at 0.
+TEST(AnyMachine, FreeAttemptsEndWithinTheCokeSpentBefore) {
+  const std::vector<long double> byCoke = chanceWithin(kFreeSteps, 2, 3, 400, cokeOf);
+  for (const int64_t budget : {0, 1, 2, 7, 100})
+    expectRelative(chanceWithinCoke(kFreeSteps, 2, 3, budget), byCoke[static_cast<size_t>(budget)],
+                   "from +2, within " + std::to_string(budget));
+  expectRelative(chanceWithinCoke(kFreeSteps, 2, 3, 0), 0.3L, "from +2, within 0");
+
+  Machine allFree = kFreeSteps;
+  for (LevelRule& rule : allFree.levels) rule.cokePerAttempt = 0;
+  for (int32_t i = 0; i < kChanceCount; ++i)
+    EXPECT_EQ(cokeBudgetsForChances(allFree, 0, 4).at[i], 0);
+  EXPECT_EQ(chanceWithinCoke(allFree, 0, 4, 0), 1.0);
 }
 
 }  // namespace

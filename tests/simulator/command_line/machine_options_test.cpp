@@ -242,68 +242,51 @@ TEST(MachineOptions, TextCsvAndPageNameTheMachineAndBonus) {
             std::string::npos);
 }
 
-// A machine whose coke the walks cannot count says so in every form, rather than print a
-// number: a failure that costs nothing (no unit of coke would close), or prices too far apart
-// (the ring of units would not fit).
+// A machine whose coke the walks cannot count, its prices too far apart for the ring of units,
+// says so in every form rather than print a number.
 TEST(MachineOptions, CokeThatCannotBeWalkedIsSaidNotPrinted) {
-  struct Case {
-    const char* what;
-    const char* rules;
-  };
-  const Case cases[] = {
-      {"a free failure",
-       "name = \"free\"\n"
-       "[[level]]\nsuccess = 1.0\ncoke = 1\nfail_to = 0\ndestroy = false\n"
-       "[[level]]\nsuccess = 0.5\ncoke = 0\nfail_to = 1\ndestroy = false\n"
-       "[[level]]\nsuccess = 0.0\ncoke = 3\nfail_to = 0\ndestroy = true\n"},
-      {"prices far apart",
-       "name = \"far\"\n"
-       "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
-       "[[level]]\nsuccess = 0.5\ncoke = 100000\nfail_to = 0\ndestroy = false\n"
-       "[[level]]\nsuccess = 0.0\ncoke = 3\nfail_to = 0\ndestroy = true\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const RulesFile rules("unwalked.toml", c.rules);
-    const std::vector<std::string> args = {"--rules", rules.name(),    "--exact", "--start",
-                                           "0",       "--target",      "2",       "--attempts",
-                                           "10",      "--budget-coke", "5"};
-    const std::string text = runWith(args).out;
-    for (const char* percent : {"50", "90", "99"})
-      EXPECT_NE(
-          text.find(std::string(percent) +
-                    "%の確率で達成するためのコークス数(試行回数無制限)：厳密には求められません\n"),
-          std::string::npos)
-          << text;
-    EXPECT_NE(text.find("コークス5個以内で目標に届く確率：厳密には求められません\n"),
-              std::string::npos)
+  const RulesFile rules("unwalked.toml",
+                        "name = \"far\"\n"
+                        "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
+                        "[[level]]\nsuccess = 0.5\ncoke = 100000\nfail_to = 0\ndestroy = false\n"
+                        "[[level]]\nsuccess = 0.0\ncoke = 3\nfail_to = 0\ndestroy = true\n");
+  const std::vector<std::string> args = {"--rules", rules.name(),    "--exact", "--start",
+                                         "0",       "--target",      "2",       "--attempts",
+                                         "10",      "--budget-coke", "5"};
+  const std::string text = runWith(args).out;
+  for (const char* percent : {"50", "90", "99"})
+    EXPECT_NE(
+        text.find(std::string(percent) +
+                  "%の確率で達成するためのコークス数(試行回数無制限)：厳密には求められません\n"),
+        std::string::npos)
         << text;
+  EXPECT_NE(text.find("コークス5個以内で目標に届く確率：厳密には求められません\n"),
+            std::string::npos)
+      << text;
 
-    std::vector<std::string> jsonArgs = args;
-    jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
-    const Json json = Json::parse(runWith(jsonArgs).out);
-    for (const char* path :
-         {"exact.coke_budget_for.50", "exact.until_reached.chance_within_coke"}) {
-      const Json* value = jsonAt(json, path);
-      ASSERT_NE(value, nullptr) << path;
-      EXPECT_TRUE(value->is_null()) << path;
-    }
+  std::vector<std::string> jsonArgs = args;
+  jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+  const Json json = Json::parse(runWith(jsonArgs).out);
+  for (const char* path : {"exact.coke_budget_for.50", "exact.until_reached.chance_within_coke"}) {
+    const Json* value = jsonAt(json, path);
+    ASSERT_NE(value, nullptr) << path;
+    EXPECT_TRUE(value->is_null()) << path;
+  }
 
-    const std::string page = "unwalked.html";
-    std::vector<std::string> pageArgs = args;
-    pageArgs.insert(pageArgs.end(), {"--report", page});
-    ASSERT_EQ(runWith(pageArgs).status, 0);
-    std::string html;
-    {
-      std::ifstream file(page, std::ios::binary);
-      html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    std::remove(page.c_str());
-    EXPECT_NE(html.find("厳密には求められません"), std::string::npos);
-    for (const std::string& output : {text, html}) {
-      EXPECT_EQ(output.find("nan"), std::string::npos);
-      EXPECT_EQ(output.find("-2個"), std::string::npos);
-    }
+  const std::string page = "unwalked.html";
+  std::vector<std::string> pageArgs = args;
+  pageArgs.insert(pageArgs.end(), {"--report", page});
+  ASSERT_EQ(runWith(pageArgs).status, 0);
+  std::string html;
+  {
+    std::ifstream file(page, std::ios::binary);
+    html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  std::remove(page.c_str());
+  EXPECT_NE(html.find("厳密には求められません"), std::string::npos);
+  for (const std::string& output : {text, html}) {
+    EXPECT_EQ(output.find("nan"), std::string::npos);
+    EXPECT_EQ(output.find("-2個"), std::string::npos);
   }
 }
 
