@@ -1,55 +1,6 @@
-// In-memory standard streams for driving the dialogue.
+// In-memory standard streams for driving the dialogue: InputStream, a FILE* reading given bytes,
+// and OutputStream, a FILE* collecting what is written. Each system has its own form (Windows has
+// neither fmemopen nor open_memstream); the tests' build puts the right folder on the path.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#ifdef _WIN32
-// Windows has neither fmemopen nor open_memstream: the same streams over temporary files.
-#include "support/memory_stream_windows.h"
-#else
-namespace enhance::testing {
-
-// A FILE* reading from a copy of `bytes`, NUL bytes included.
-class InputStream {
- public:
-  explicit InputStream(const std::string& bytes) : bytes_(bytes) {
-    // fmemopen of an empty buffer is not portable: read an empty stream from /dev/null.
-    file_ =
-        bytes_.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes_.data(), bytes_.size(), "r");
-  }
-  ~InputStream() { std::fclose(file_); }
-  InputStream(const InputStream&) = delete;
-  InputStream& operator=(const InputStream&) = delete;
-  FILE* get() const { return file_; }
-
- private:
-  std::string bytes_;
-  FILE* file_;
-};
-
-// A FILE* collecting everything written to it.
-class OutputStream {
- public:
-  OutputStream() : file_(open_memstream(&data_, &size_)) {}
-  ~OutputStream() {
-    std::fclose(file_);
-    std::free(data_);
-  }
-  OutputStream(const OutputStream&) = delete;
-  OutputStream& operator=(const OutputStream&) = delete;
-  FILE* get() const { return file_; }
-  std::string contents() {
-    std::fflush(file_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  FILE* file_;
-};
-
-}  // namespace enhance::testing
-#endif
+#include "memory_stream_system.h"
