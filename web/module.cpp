@@ -5,17 +5,21 @@
 // `enhance-sim --seed`.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "random/sfmt.h"
 #include "simulator/analysis/exact_report.h"
+#include "simulator/engine/consumption_tally.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/sliced_pass.h"
+#include "simulator/questions/level_price.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
@@ -25,7 +29,11 @@
 #include "simulator/report/simulation_report.h"
 #include "simulator/report/tallies.h"
 #include "simulator/report/text_report.h"
+#include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
+#include "simulator/rules_file/formatted_text.h"
+#include "simulator/rules_file/machine_settling.h"
+#include "simulator/rules_file/rules_file.h"
 #include "simulator/texts/text_output.h"
 #include "simulator/texts/texts.h"
 
@@ -41,6 +49,11 @@ const char* answerOf(const nlohmann::ordered_json& object) {
   answer = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return answer.c_str();
 }
+
+// The question's machine and prices, as web_set_machine and web_set_prices last set them: every
+// figure after that is of them, as the command line's are of its --rules, bonus and prices.
+MachineInUse machineInUse = builtInMachine();
+PricesAsked pricesAsked = noPricesAsked();
 
 using ReportWriter = void (*)(TextOutput&, const SimulationParameters&, const ExactReport&,
                               const SimulationReport*);
@@ -61,20 +74,30 @@ std::string reportText(ReportWriter write, const SimulationParameters& p, const 
   return bytes;
 }
 
-// The page's machine is the built-in one: the writers' machine argument left at its default.
 void writeJsonOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
                    const SimulationReport* simulation) {
-  writeJsonReport(out, p, exact, simulation);
+  writeJsonReport(out, p, exact, simulation, machineInUse);
 }
 
 void writeTextOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
                    const SimulationReport* simulation) {
-  writeTextReport(out, p, exact, simulation);
+  writeTextReport(out, p, exact, simulation, machineInUse);
 }
 
 void writePassOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
                    const SimulationReport* simulation) {
   writePassText(out, p, exact, *simulation);
+}
+
+// {} when a setting is taken, else {"field": the page field at fault, "message": the line that
+// says why, without its newline; empty when the field's own range says it}.
+const char* refusal(const char* field, std::string message) {
+  nlohmann::ordered_json answers = nlohmann::ordered_json::object();
+  if (!field) return answerOf(answers);
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  answers["field"] = field;
+  answers["message"] = message;
+  return answerOf(answers);
 }
 
 // The budgets of the question under way; a negative amount is none given.
@@ -87,7 +110,7 @@ Budget budgetOf(double amount) {
 // chartWidth 0: no charts, for the figures alone as fast as they come.
 const char* describe(const SimulationParameters& p, const Budget& coke, const Budget& equipment,
                      const SimulationReport* simulation, double chartWidth) {
-  const ExactReport exact = exactReport(kDesignMachine, p, coke, equipment);
+  const ExactReport exact = exactReport(machineInUse.machine, p, coke, equipment, pricesAsked);
   nlohmann::ordered_json answers;
   answers["json"] = reportText(writeJsonOnly, p, exact, simulation);
   // The exact part as `enhance-sim --exact` writes it, whether or not a pass ran.
@@ -97,7 +120,7 @@ const char* describe(const SimulationParameters& p, const Budget& coke, const Bu
   if (coke.given) answers["withinCoke"] = exact.chanceWithinCoke;
   if (equipment.given) answers["withinEquipment"] = exact.chanceWithinEquipment;
   if (chartWidth <= 0.0) return answerOf(answers);
-  const ReportFigures figures = reportFigures(p, exact, simulation);
+  const ReportFigures figures = reportFigures(p, exact, simulation, machineInUse);
   std::string chart;
   drawChanceChart(chart, figures, chartWidth);
   answers["chanceChart"] = chart;
@@ -155,7 +178,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
 
 // The questions the page's form asks, in order, as [{"name": its field and address parameter,
 // "kind", "low", "high", "real", "optional", "label" and "invalid": the names of its texts,
-// "default"}, ...]. Optional: left blank, a seed is the clock's seconds and a budget is none.
+// "default"}, ...]. Optional: it may be left blank.
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const Question& q : questions()) {
@@ -169,18 +192,81 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
     row["low"] = q.low;
     row["high"] = q.high;
     row["real"] = numberForm(q.kind) == NumberForm::kReal;
-    row["optional"] = q.kind == QuestionKind::kSeed || q.kind == QuestionKind::kBudget;
+    // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
+    row["optional"] = q.pageDefault && *q.pageDefault == '\0';
     rows.push_back(row);
   }
   return answerOf(rows);
 }
 
-// The page field's text read by the grammar every answer is read by: its value, or NaN when it
-// is not a number of the question's form or is out of its range.
+// The page field's text read by the grammar every answer is read by, a level's range on the
+// machine set: its value, or NaN when it is not a number of the question's form or is out of its
+// range. A LEVEL=PRICE is read as --buy reads one; its value is the price.
 EMSCRIPTEN_KEEPALIVE double web_check(const char* name, const char* text) {
   const Question* q = questionByOption(name);
+  if (!q) return NAN;
+  if (q->kind == QuestionKind::kLevelPrice) {
+    int32_t level = 0;
+    int64_t price = 0;
+    return readLevelPrice(text, level, price) ? static_cast<double>(price) : NAN;
+  }
   double value = NAN;
-  return q && readWholeAnswer(*q, text, value) ? value : NAN;
+  return readAnswerOnMachine(*q, machineInUse.machine, text, value) ? value : NAN;
+}
+
+// Sets the machine of the questions to come, as --rules, --success-scale and --success-add do:
+// the rules file's text (empty: the built-in machine), named `fileName` in its messages, and the
+// event's bonus (1 and 0: none). Answers as refusal() does; a refused setting leaves the built-in
+// machine.
+EMSCRIPTEN_KEEPALIVE const char* web_set_machine(const char* rulesText, const char* fileName,
+                                                 double scale, double add) {
+  machineInUse = builtInMachine();
+  NamedMachine named;
+  std::string message;
+  const bool fromFile = *rulesText != '\0';
+  if (fromFile && readRulesText(rulesText, std::strlen(rulesText), fileName, TextEncoding::Utf8,
+                                named, message) != RulesFileStatus::Read)
+    return refusal("rules", message);
+  MachineInUse settled;
+  if (!settleMachineInUse(fromFile ? &named : nullptr, {scale, add}, TextEncoding::Utf8, settled,
+                          message))
+    return refusal(add != kNoBonus.add ? "success-add" : "success-scale", message);
+  machineInUse = settled;
+  return refusal(nullptr, {});
+}
+
+// Sets the prices of the questions to come, as --coke-price, --equipment-price and --buy do:
+// a price below 0 is none named; `buys` is LEVEL=PRICE pairs apart by spaces, each below
+// `target` (a +0 piece at the equipment's price). Answers as refusal() does; a refused list
+// leaves no prices.
+EMSCRIPTEN_KEEPALIVE const char* web_set_prices(int32_t target, double cokePrice,
+                                                double equipmentPrice, const char* buys) {
+  PricesAsked asked = noPricesAsked();
+  const bool equipmentPriceGiven = equipmentPrice >= 0.0;
+  if (cokePrice >= 0.0) asked.prices.coke = static_cast<int64_t>(cokePrice);
+  if (equipmentPriceGiven) asked.prices.piece = static_cast<int64_t>(equipmentPrice);
+  asked.given = cokePrice >= 0.0 || equipmentPriceGiven;
+  bool bought[kMaxMachineLevels] = {};
+  std::string all(buys);
+  for (size_t from = all.find_first_not_of(' '); from != std::string::npos;
+       from = all.find_first_not_of(' ', from)) {
+    const size_t end = std::min(all.find(' ', from), all.size());
+    const std::string pair = all.substr(from, end - from);
+    from = end;
+    int32_t level = 0;
+    int64_t price = 0;
+    if (!readLevelPrice(pair.c_str(), level, price) || bought[level] ||
+        !buyFitsTarget(level, price, target, equipmentPriceGiven, asked.prices.piece)) {
+      pricesAsked = noPricesAsked();
+      return refusal("buy", {});
+    }
+    bought[level] = true;
+    asked.given = true;
+    asked.prices.pieceAt[level] = price;
+    if (level == 0) asked.prices.piece = price;
+  }
+  pricesAsked = asked;
+  return refusal(nullptr, {});
 }
 
 // The exact figures alone, as `enhance-sim --exact` gives them, and their charts drawn
@@ -192,14 +278,24 @@ EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_
                   budgetOf(budgetEquipment), nullptr, chartWidth);
 }
 
-// Starts a pass seeded and run as the command line's: the same sets from the same draws.
-EMSCRIPTEN_KEEPALIVE void web_pass_start(int32_t start, int32_t target, int32_t attempts,
-                                         double sets, int32_t coke, int32_t equipment,
-                                         uint32_t seed, double budgetCoke, double budgetEquipment) {
+// Starts a pass seeded and run as the command line's, on the machine set: the same sets from
+// the same draws. Answers "" or, when the coke of a set could pass what the tally holds, the
+// command line's line refusing it (and starts nothing).
+EMSCRIPTEN_KEEPALIVE const char* web_pass_start(int32_t start, int32_t target, int32_t attempts,
+                                                double sets, int32_t coke, int32_t equipment,
+                                                uint32_t seed, double budgetCoke,
+                                                double budgetEquipment) {
+  const SimulationParameters p = parametersOf(start, target, attempts, sets, coke, equipment);
+  if (p.countCoke == 1 && !tallyHoldsPass(machineInUse.machine, p)) {
+    answer = formattedText(TextEncoding::Utf8, TextId::errorCokeTallyTooSmall,
+                           static_cast<int>(mostAttemptsTallied(machineInUse.machine)));
+    return answer.c_str();
+  }
   passCoke = budgetOf(budgetCoke);
   passEquipment = budgetOf(budgetEquipment);
-  startSlicedPass(pass, theGenerator, kDesignMachine, seed,
-                  parametersOf(start, target, attempts, sets, coke, equipment));
+  startSlicedPass(pass, theGenerator, machineInUse.machine, seed, p);
+  answer.clear();
+  return answer.c_str();
 }
 
 // Runs the pass's next sets, stopping after the one with which they reach `attemptBudget`

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "simulator/questions/number_grammar.h"
+#include "simulator/questions/level_price.h"
 
 namespace enhance {
 namespace {
@@ -12,14 +12,9 @@ namespace {
 // LEVEL=PRICE, each level once; whether the level is below the target is for the end, when the
 // target is known.
 bool applyBuy(CommandLineRequest& r, const OptionArgument& a) {
-  const char* equals = std::strchr(a.text, '=');
-  if (!equals) return false;
-  const std::string levelText(a.text, static_cast<size_t>(equals - a.text));
-  const Question& q = question(QuestionId::buy);
-  int64_t level = 0, price = 0;
-  if (!readWholeInteger(levelText.c_str(), level) || level < 0 || level >= kMaxMachineTop)
-    return false;
-  if (!readWholeInteger(equals + 1, price) || price < q.low || price > q.high) return false;
+  int32_t level = 0;
+  int64_t price = 0;
+  if (!readLevelPrice(a.text, level, price)) return false;
   const auto at = static_cast<size_t>(level);
   if (r.buyText[at]) return false;
   r.buyText[at] = a.text;

@@ -9,6 +9,7 @@
 
 #include "simulator/command_line/option_table.h"
 #include "simulator/command_line/settle_machine.h"
+#include "simulator/questions/level_price.h"
 #include "simulator/questions/number_grammar.h"
 #include "simulator/rules_file/formatted_text.h"
 
@@ -90,9 +91,8 @@ bool buysFitTheTarget(CommandLineRequest& r, TextOutput& err) {
     if (!given) continue;
     const int64_t price = r.prices.prices.pieceAt[level];
     const bool newPiece = level == 0;
-    bool fits = level < r.parameters.targetLevel;
-    if (fits && newPiece && r.equipmentPriceGiven) fits = price == r.prices.prices.piece;
-    if (!fits) {
+    if (!buyFitsTarget(level, price, r.parameters.targetLevel, r.equipmentPriceGiven,
+                       r.prices.prices.piece)) {
       err.print(TextId::errorBadValue, buy.option, given, text(buy.accepts, err.encoding));
       return usageHint(err);
     }

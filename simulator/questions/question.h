@@ -92,5 +92,8 @@ bool inQuestionRange(const Question& question, double value);
 // The whole text as the question's answer: a whole number or a decimal real by its form
 // (number_grammar.h), within its range. false for a question that takes no number.
 bool readWholeAnswer(const Question& question, const char* text, double& value);
+// The same with a level's range on `machine` (rangeOnMachine).
+bool readAnswerOnMachine(const Question& question, const Machine& machine, const char* text,
+                         double& value);
 
 }  // namespace enhance

@@ -47,14 +47,14 @@ constexpr Question kQuestions[] = {
      TextId::helpBudgetEquipment, TextId::labelBudgetEquipment, TextId::acceptsBudgetEquipment, "",
      nullptr, nullptr},
     {QuestionId::cokePrice, "cokePrice", QuestionKind::kPrice, 0, kMaxPrice, "coke-price", nullptr,
-     kNone, kNone, TextId::acceptsCokePrice, TextId::helpCokePrice, kNone, kNone, nullptr, nullptr,
+     kNone, kNone, TextId::acceptsCokePrice, TextId::helpCokePrice, TextId::labelCokePrice, TextId::acceptsCokePrice, "", nullptr,
      nullptr},
     {QuestionId::equipmentPrice, "equipmentPrice", QuestionKind::kPrice, 0, kMaxPrice,
      "equipment-price", nullptr, kNone, kNone, TextId::acceptsEquipmentPrice,
-     TextId::helpEquipmentPrice, kNone, kNone, nullptr, nullptr, nullptr},
+     TextId::helpEquipmentPrice, TextId::labelEquipmentPrice, TextId::acceptsEquipmentPrice, "", nullptr, nullptr},
     // The range is the price's; the level's, below the target, is checked once the target is known.
     {QuestionId::buy, "buy", QuestionKind::kLevelPrice, 0, kMaxPrice, "buy", nullptr, kNone, kNone,
-     TextId::acceptsBuy, TextId::helpBuy, kNone, kNone, nullptr, nullptr, nullptr},
+     TextId::acceptsBuy, TextId::helpBuy, TextId::labelBuy, TextId::acceptsBuy, "", nullptr, nullptr},
     {QuestionId::seed, "seed", QuestionKind::kSeed, 0, UINT32_MAX, "seed", "simulation.seed", kNone,
      kNone, TextId::acceptsSeed, TextId::helpSeed, TextId::labelSeed, TextId::acceptsSeed, "",
      nullptr, nullptr},
@@ -67,16 +67,16 @@ constexpr Question kQuestions[] = {
      nullptr},
     // The reports carry the file's machine itself, under "machine".
     {QuestionId::rules, "rules", QuestionKind::kRulesPath, 0, 0, "rules", nullptr, kNone, kNone,
-     TextId::acceptsRules, TextId::helpRules, kNone, kNone, nullptr, nullptr, nullptr},
+     TextId::acceptsRules, TextId::helpRules, TextId::labelRules, TextId::acceptsRules, "", nullptr, nullptr},
     // 0 is the scale's end but not a scale: the command line refuses it apart.
     {QuestionId::successScale, "successScale", QuestionKind::kRealBonus,
      static_cast<int64_t>(kMinBonusScale), static_cast<int64_t>(kMaxBonusScale), "success-scale",
      "machine.success_scale", kNone, kNone, TextId::acceptsSuccessScale, TextId::helpSuccessScale,
-     kNone, kNone, nullptr, nullptr, nullptr},
+     TextId::labelSuccessScale, TextId::acceptsSuccessScale, "", nullptr, nullptr},
     {QuestionId::successAdd, "successAdd", QuestionKind::kRealBonus,
      static_cast<int64_t>(kMinBonusAdd), static_cast<int64_t>(kMaxBonusAdd), "success-add",
-     "machine.success_add", kNone, kNone, TextId::acceptsSuccessAdd, TextId::helpSuccessAdd, kNone,
-     kNone, nullptr, nullptr, nullptr},
+     "machine.success_add", kNone, kNone, TextId::acceptsSuccessAdd, TextId::helpSuccessAdd,
+     TextId::labelSuccessAdd, TextId::acceptsSuccessAdd, "", nullptr, nullptr},
 };
 
 constexpr bool rowsInIdOrder() {
@@ -164,11 +164,13 @@ void rangeOnMachine(const Question& q, const Machine& machine, int64_t& low, int
 }
 
 bool inQuestionRange(const Question& q, double value) {
-  // Written so that NaN fails.
+  // Written so that NaN fails. 0 is the scale's end but not a scale.
+  if (q.id == QuestionId::successScale && !(value > kMinBonusScale)) return false;
   return value >= static_cast<double>(q.low) && value <= static_cast<double>(q.high);
 }
 
-bool readWholeAnswer(const Question& q, const char* text, double& value) {
+bool readAnswerOnMachine(const Question& q, const Machine& machine, const char* text,
+                         double& value) {
   double read = 0.0;
   switch (numberForm(q.kind)) {
     case NumberForm::kInteger: {
@@ -184,8 +186,15 @@ bool readWholeAnswer(const Question& q, const char* text, double& value) {
       return false;
   }
   if (!inQuestionRange(q, read)) return false;
+  int64_t low = 0, high = 0;
+  rangeOnMachine(q, machine, low, high);
+  if (read > static_cast<double>(high)) return false;
   value = read;
   return true;
+}
+
+bool readWholeAnswer(const Question& q, const char* text, double& value) {
+  return readAnswerOnMachine(q, kDesignMachine, text, value);
 }
 
 }  // namespace enhance

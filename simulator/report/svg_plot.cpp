@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "simulator/report/html_writing.h"
 
@@ -119,8 +120,8 @@ std::vector<double> logTicks(double low, double high) {
 
 PlotArea plotAreaFor(double width) {
   width = std::max(width, kNarrowestChart);
-  if (width >= kNarrowChart) return {84.0, 56.0, width - 28.0, 330.0};
-  return {70.0, 56.0, width - 14.0, 300.0};
+  if (width >= kNarrowChart) return {84.0, 56.0, width - 28.0, 330.0, width};
+  return {70.0, 56.0, width - 14.0, 300.0, width};
 }
 
 int tickCountFor(const PlotArea& area, int about) {
@@ -189,8 +190,14 @@ void drawAxes(std::string& page, const PlotArea& area, const Axis& x,
   appendf(page, "<g class=\"tick-labels\" fill=\"%s\">", kAxisColour);
   for (const Tick& tick : xTicks) {
     if (tick.label.empty()) continue;
-    appendf(page, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", x.at(tick.value),
-            area.bottom + 18);
+    // A label centred on the last tick of a narrow chart could pass the chart's edge: it ends
+    // just inside it instead.
+    if (x.at(tick.value) + labelWidth(tick.label) / 2 > area.chartWidth - 1.0)
+      appendf(page, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">",
+              area.chartWidth - 4.0, area.bottom + 18);
+    else
+      appendf(page, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", x.at(tick.value),
+              area.bottom + 18);
     page += tick.label + "</text>";
   }
   for (const Tick& tick : yTicks) {
@@ -211,6 +218,24 @@ void drawAxes(std::string& page, const PlotArea& area, const Axis& x,
   page += yLabel + "</text>";
 }
 
+namespace {
+
+// Where a legend label too long for a row of its own goes on to a second line: after its "：" or
+// its first space, else at the character nearest its middle (never inside a character reference).
+size_t legendLabelCut(const std::string& label) {
+  for (const char* mark : {"\xef\xbc\x9a", " "}) {
+    const size_t at = label.find(mark);
+    if (at != std::string::npos && at > 0) return at + std::strlen(mark);
+  }
+  size_t cut = label.size() / 2;
+  while (cut < label.size() && (static_cast<unsigned char>(label[cut]) & 0xc0) == 0x80) ++cut;
+  const size_t amp = label.rfind('&', cut);
+  if (amp != std::string::npos && label.find(';', amp) >= cut) cut = amp;
+  return cut;
+}
+
+}  // namespace
+
 void drawLegend(std::string& page, const PlotArea& area, const std::vector<LegendItem>& items) {
   const double rowHeight = 20.0;
   double x = area.left;
@@ -224,6 +249,16 @@ void drawLegend(std::string& page, const PlotArea& area, const std::vector<Legen
     }
     drawLegendMark(page, item, x, rowY);
     appendf(page, "<text x=\"%.1f\" y=\"%.1f\" dy=\"0.35em\">", x + 32, rowY);
+    // On a narrow chart a label longer than a whole row takes two, the next item the row after.
+    if (32 + labelWidth(item.label) > area.right - area.left) {
+      const size_t cut = legendLabelCut(item.label);
+      page += "<tspan>" + item.label.substr(0, cut) + "</tspan>";
+      appendf(page, "<tspan x=\"%.1f\" dy=\"%.0f\">", x + 32, rowHeight);
+      page += item.label.substr(cut) + "</tspan></text>";
+      rowY += rowHeight;
+      x = area.right;
+      continue;
+    }
     page += item.label + "</text>";
     x += width;
   }

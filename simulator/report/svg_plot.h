@@ -21,6 +21,7 @@ inline constexpr double kNarrowestChart = 280.0;
 // legend below it.
 struct PlotArea {
   double left = 84.0, top = 56.0, right = 852.0, bottom = 330.0;
+  double chartWidth = kChartWidth;  // the whole chart's, margins and all
 };
 
 // The plot of a chart drawn `width` wide (at least kNarrowestChart).

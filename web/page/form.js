@@ -102,7 +102,12 @@ function rulesControl(question, texts) {
   file.addEventListener('change', async () => {
     if (!file.files[0]) return;
     text.value = await file.files[0].text();
+    // Its messages name the file chosen, until the player edits the text.
+    text.dataset.fileName = file.files[0].name;
     text.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  text.addEventListener('input', (event) => {
+    if (event.isTrusted) delete text.dataset.fileName;
   });
   const fileLabel = label(question, texts, file.id);
   const textLabel = document.createElement('label');
@@ -160,21 +165,29 @@ export function setRawValue(question, value) {
 // of a rules file, the list of pairs; null when refused.
 export function readValue(module, question) {
   const raw = rawValue(question);
+  const check = (value) =>
+    !Number.isNaN(module.ccall('web_check', 'number', ['string', 'string'], [question.name, value]));
   if (question.kind === 'rules file') return raw;
-  if (question.kind === 'level=price')
-    return raw.every((pair) => /^\d+=\d+$/.test(pair) &&
-      Number(pair.split('=')[0]) >= question.low && Number(pair.split('=')[0]) <= question.high)
-      ? raw : null;
+  if (question.kind === 'level=price') return raw.every(check) ? raw : null;
   if (raw === '' && question.optional) return '';
   const value = module.ccall('web_check', 'number', ['string', 'string'], [question.name, raw]);
   return Number.isNaN(value) ? null : value;
 }
 
-// Shows or clears the field's refusal; the message is tied to the control it is about.
-export function markField(question, valid) {
+// The name a rules file's messages give it: the file chosen, or `pasted` for text typed in.
+export function rulesFileName(question, pasted) {
+  return $(question.name).dataset.fileName || pasted;
+}
+
+// Shows or clears the field's refusal; the message is tied to the control it is about. `message`,
+// when given, says why instead of the field's range (a rules file's line, a bonus's).
+export function markField(question, valid, message = '') {
   const control = $(question.name);
+  const error = $(`${question.name}-range`);
+  error.dataset.range ??= error.textContent;
+  error.textContent = message || error.dataset.range;
   $(`field-${question.name}`).classList.toggle('invalid', !valid);
-  $(`${question.name}-range`).hidden = valid;
+  error.hidden = valid;
   if (valid) {
     control.removeAttribute('aria-invalid');
     control.removeAttribute('aria-describedby');

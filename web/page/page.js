@@ -3,12 +3,16 @@
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
 import createEnhanceModule from './enhance.js';
-import { buildForm, format, markField, readValue, setRawValue } from './form.js';
+import { buildForm, format, markField, readValue, rulesFileName, setRawValue } from './form.js';
 import { addressOf, keepQuestion, keptQuestion, questionInAddress } from './address.js';
 import { keepOffline } from './offline.js';
+import { setMachine, setPrices } from './settings.js';
 
 // The questions whose values the exact figures depend on: the rest only matter to a pass.
-const EXACT_QUESTIONS = ['start', 'target', 'attempts', 'budget-coke', 'budget-equipment'];
+const EXACT_QUESTIONS = ['start', 'target', 'attempts', 'budget-coke', 'budget-equipment',
+  'coke-price', 'equipment-price', 'buy', 'rules', 'success-scale', 'success-add'];
+// The questions that settle the machine, read before the rest: a level's range follows it.
+const MACHINE_QUESTIONS = ['rules', 'success-scale', 'success-add'];
 // A worker that does not answer a stop within this long is ended.
 const STOP_GRACE_MS = 2000;
 // The live region speaks at every such share of a pass, not at every slice.
@@ -39,20 +43,53 @@ function say(message) {
   $('announce').textContent = message;
 }
 
-// Every question's value, or null for those refused; each field marked.
+// A budget or a price left blank is none: the module takes a negative amount for that.
+const amount = (value) => (value === '' || value === undefined ? -1 : value);
+const questionNamed = (name) => state.questions.find((q) => q.name === name);
+
+// The module's settings of the machine and of the prices, as the worker's module takes them too.
+function settings(values) {
+  return {
+    rules: values.rules ?? '',
+    rulesName: rulesFileName(questionNamed('rules'), text('pageRulesPasted')),
+    scale: values['success-scale'] === '' ? 1 : values['success-scale'],
+    add: values['success-add'] === '' ? 0 : values['success-add'],
+    target: values.target,
+    cokePrice: amount(values['coke-price']),
+    equipmentPrice: amount(values['equipment-price']),
+    buys: (values.buy ?? []).join(' '),
+  };
+}
+
+// Every question's value, or null for those refused; each field marked. The machine is read and
+// set first (a level's range follows it), the prices once the target is known: the module then
+// holds the form's question.
 function readForm() {
   const values = {};
+  const refused = {};
+  const settles = (q) => MACHINE_QUESTIONS.includes(q.name);
+  const read = (q) => { values[q.name] = readValue(state.module, q); };
+  state.questions.filter(settles).forEach(read);
+  const machineRead = MACHINE_QUESTIONS.every((name) => values[name] !== null);
+  // A machine not yet read whole leaves the built-in one.
+  const bad = setMachine(state.module, machineRead ? settings(values)
+    : { ...settings(values), rules: '', scale: 1, add: 0 });
+  if (bad.field) {
+    refused[bad.field] = bad.message;
+    values[bad.field] = null;
+  }
+  state.questions.filter((q) => !settles(q)).forEach(read);
+  if (['target', 'coke-price', 'equipment-price', 'buy'].every((name) => values[name] !== null)) {
+    const badPrice = setPrices(state.module, settings(values));
+    if (badPrice.field) values[badPrice.field] = null;
+  }
   let valid = true;
   for (const q of state.questions) {
-    values[q.name] = readValue(state.module, q);
-    markField(q, values[q.name] !== null);
+    markField(q, values[q.name] !== null, refused[q.name]);
     if (values[q.name] === null) valid = false;
   }
   return { values, valid };
 }
-
-// A budget left blank is none: the module takes a negative amount for that.
-const amount = (value) => (value === '' || value === undefined ? -1 : value);
 
 function showReport(element, report) {
   element.replaceChildren();
@@ -213,6 +250,9 @@ function onWorkerMessage(event) {
     state.result = { key: state.pendingKey, ...JSON.parse(message.report) };
     render();
     say(text('pageFinished'));
+  } else if (message.type === 'refused') {
+    // The command line's own line refusing the pass.
+    endWorker(message.message.trim());
   } else if (message.type === 'stopped') {
     setRunning(false);
     const stopped = format(text('pageStopped'), message.done, message.total);
@@ -278,6 +318,7 @@ function runPass() {
       budgetCoke: amount(question['budget-coke']),
       budgetEquipment: amount(question['budget-equipment']),
       chartWidth: chartWidth(),
+      settings: settings(values),
     },
   });
   return shared;

@@ -2,6 +2,7 @@
 // its progress and a stop message is read between two slices. Every message names the pass it
 // is about, so that the page never takes one pass's news for the next's.
 import createEnhanceModule from './enhance.js';
+import { setMachine, setPrices } from './settings.js';
 
 const SLICE_MS = 40;
 const ready = createEnhanceModule();
@@ -18,8 +19,15 @@ function yieldToMessages() {
 
 async function run(module, id, q) {
   const started = performance.now();
-  module._web_pass_start(q.start, q.target, q.attempts, q.sets, q.coke, q.equipment, q.seed,
-    q.budgetCoke, q.budgetEquipment);
+  // The page has taken these settings already: they are the same question's.
+  setMachine(module, q.settings);
+  setPrices(module, q.settings);
+  const refused = module.UTF8ToString(module._web_pass_start(q.start, q.target, q.attempts, q.sets,
+    q.coke, q.equipment, q.seed, q.budgetCoke, q.budgetEquipment));
+  if (refused) {
+    postMessage({ type: 'refused', id, message: refused });
+    return;
+  }
   const total = Math.floor(q.sets);
   let done = 0;
   // Attempts per slice, adjusted to the slice's time as the pass goes.

@@ -1,5 +1,5 @@
 // axe-core on the page at a phone's and a desktop's width, in each of its states: empty (as it
-// opens), a refused value, a pass running, and a result.
+// opens), a refused value, a refused rules file, a pass running, and a result.
 import { createRequire } from 'node:module';
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
@@ -20,6 +20,9 @@ const good = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipm
 const states = [
   ['empty', '', '#answer:not([hidden])'],
   ['error', addressOf({ ...good, target: 0 }), '.field.invalid'],
+  // A rules file refused: its line under the field, in place of the range.
+  ['bad rules', addressOf({ ...good, rules: 'name = "bad"\n[[level]]\nsuccess = 2\n' }),
+    '#field-rules.invalid'],
   ['running', addressOf({ ...good, target: 16, attempts: 10000, sets: 1e12 }), '#progress:not([hidden])'],
   ['result', addressOf(good), '#simulation:not([hidden])'],
 ];

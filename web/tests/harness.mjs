@@ -3,6 +3,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { deflateRawSync } from 'node:zlib';
 import { after, before } from 'node:test';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -90,8 +91,17 @@ export async function openPage(browser, server, address, viewport = { width: 128
   return { page, problems };
 }
 
+// The page's address for a question, as the page writes one: a list (--buy) repeats its
+// parameter, and a rules file's TOML goes in the fragment, raw deflate in base64url. Node's zlib
+// makes it here, not the browser's CompressionStream the page uses.
 export function addressOf(q) {
-  return '?' + new URLSearchParams(Object.entries(q).map(([k, v]) => [k, String(v)]));
+  const query = new URLSearchParams();
+  let fragment = '';
+  for (const [name, value] of Object.entries(q)) {
+    if (name === 'rules') fragment = `#rules=${deflateRawSync(value).toString('base64url')}`;
+    else for (const item of [].concat(value)) query.append(name, String(item));
+  }
+  return `?${query}${fragment}`;
 }
 
 // The site served and a browser launched before a test file's tests, both closed after them.

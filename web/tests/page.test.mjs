@@ -3,15 +3,30 @@
 // and a phone's width.
 //   ENHANCE_SIM=build/simulator/enhance-sim ENHANCE_WEB_SITE=build-web/site node --test web/tests/
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync }
+  from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
-import { describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import { addressOf, openPage as openAt, programTexts, siteDir, useSiteAndBrowser }
   from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
+
+const rulesDir = mkdtempSync(join(tmpdir(), 'enhance-rules-'));
+after(() => rmSync(rulesDir, { recursive: true, force: true }));
+
+// The rules' TOML as a file the program reads, named `name` in its messages.
+function rulesFile(toml, name = 'rules.toml') {
+  writeFileSync(join(rulesDir, name), toml);
+  return name;
+}
+
+// Options the page and the command line name alike, each given as it is: a list repeats it.
+const PASSED_AS_IS = ['budget-coke', 'budget-equipment', 'coke-price', 'equipment-price', 'buy',
+  'success-scale', 'success-add'];
 
 // The program's output for a question; its text is CP932 on a pipe.
 function runNative(q, format) {
@@ -20,13 +35,39 @@ function runNative(q, format) {
   else args.push('--sets', q.sets, '--seed', q.seed);
   if (q.coke === 1) args.push('--coke');
   if (q.equipment === 1) args.push('--equipment');
-  for (const budget of ['budget-coke', 'budget-equipment'])
-    if (q[budget] !== undefined) args.push(`--${budget}`, q[budget]);
+  for (const name of PASSED_AS_IS)
+    for (const value of [].concat(q[name] ?? [])) args.push(`--${name}`, value);
+  if (q.rules !== undefined) args.push('--rules', rulesFile(q.rules));
   args.push('--format', format);
-  const run = spawnSync(native, args.map(String), { maxBuffer: 1 << 24 });
+  const run = spawnSync(native, args.map(String), { maxBuffer: 1 << 24, cwd: rulesDir });
   assert.equal(run.status, 0, `enhance-sim ${args.join(' ')}: ${run.stderr}`);
   return new TextDecoder('shift_jis').decode(run.stdout);
 }
+
+// The question without what only a pass needs: the command line's --exact question.
+function exactPart(q) {
+  const exact = { ...q };
+  for (const name of ['sets', 'seed', 'coke', 'equipment']) delete exact[name];
+  return exact;
+}
+
+const SMALL_MACHINE = `name = "small"
+[[level]]
+success = 1.0
+coke = 1
+fail_to = 0
+destroy = false
+[[level]]
+success = 0.5
+coke = 2
+fail_to = 1
+destroy = true
+[[level]]
+success = 0
+coke = 3
+fail_to = 0
+destroy = true
+`;
 
 const site = useSiteAndBrowser();
 
@@ -50,19 +91,36 @@ describe('an address with inputs', () => {
     { start: 15, target: 3, attempts: 25, sets: 500, coke: 0, equipment: 0, seed: 7 },
     { start: 3, target: 11, attempts: 200, sets: 800, coke: 1, equipment: 1, seed: 9,
       'budget-coke': 3000, 'budget-equipment': 4 },
+    // An event's bonus on the built-in machine.
+    { start: 0, target: 12, attempts: 1000, sets: 600, coke: 1, equipment: 1, seed: 21,
+      'success-scale': 1.5, 'success-add': 2 },
+    // Prices and pieces for sale (the cheapest plan), a +0 piece among them, with both budgets.
+    { start: 3, target: 11, attempts: 300, sets: 700, coke: 1, equipment: 1, seed: 22,
+      'coke-price': 10, 'equipment-price': 5000, buy: ['0=5000', '6=40000', '9=300000'],
+      'budget-coke': 4000, 'budget-equipment': 5 },
+    // A machine from a file, in the address's fragment: a small one with prices, and the
+    // built-in one written out, with a bonus.
+    { start: 0, target: 2, attempts: 10, sets: 2000, coke: 1, equipment: 1, seed: 23,
+      rules: SMALL_MACHINE, 'coke-price': 7, buy: '1=30' },
+    { start: 2, target: 10, attempts: 500, sets: 400, coke: 1, equipment: 0, seed: 24,
+      rules: readFileSync(join(import.meta.dirname, '../../rules/zendora.toml'), 'utf8'),
+      'success-add': -1.5 },
   ];
   for (const q of cases) {
-    it(`shows the command line's figures for ${addressOf(q)}`, async () => {
+    it(`shows the command line's figures for ${addressOf(q).slice(0, 160)}`, async () => {
       const { page, problems } = await openPage(addressOf(q));
       await waitForResult(page);
       const json = await page.$eval('#figures-json', (e) => e.textContent);
       assert.equal(json, runNative(q, 'json'));
+      // The text report opens with the machine's lines (none for the plain built-in one), which
+      // the page shows with the exact figures.
+      const exactText = runNative(exactPart(q), 'text');
+      const machineLines = exactText.slice(0, exactText.indexOf('★☆厳密な値☆★'));
       const text = runNative(q, 'text');
-      const simulationPart = text.slice(0, text.indexOf('★☆厳密な値☆★')).trimEnd();
+      assert.ok(text.startsWith(machineLines));
+      const simulationPart = text.slice(machineLines.length, text.indexOf('★☆厳密な値☆★')).trimEnd();
       assert.equal(await reportLines(page, 'simulation-report'), simulationPart);
-      const exact = { start: q.start, target: q.target, attempts: q.attempts,
-        'budget-coke': q['budget-coke'], 'budget-equipment': q['budget-equipment'] };
-      assert.equal(await reportLines(page, 'exact-report'), runNative(exact, 'text').trimEnd());
+      assert.equal(await reportLines(page, 'exact-report'), exactText.trimEnd());
       // The answer leads: the exact chance, and each budget's, as the JSON has them.
       const figures = JSON.parse(json);
       const answer = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
@@ -107,6 +165,12 @@ describe('a value out of range', () => {
     ['budget-coke', '-1', 'acceptsBudgetCoke'],
     ['budget-equipment', '0', 'acceptsBudgetEquipment'],
     ['seed', '4294967296', 'acceptsSeed'],
+    ['coke-price', '-1', 'acceptsCokePrice'],
+    ['equipment-price', '1.5', 'acceptsEquipmentPrice'],
+    ['buy', '12=100', 'acceptsBuy'],
+    ['buy', '3=', 'acceptsBuy'],
+    ['success-scale', '0', 'acceptsSuccessScale'],
+    ['success-add', '100.5', 'acceptsSuccessAdd'],
   ];
   for (const [field, value, range] of cases) {
     it(`${field}=${value} marks its field with the range and runs nothing`, async () => {
@@ -130,12 +194,92 @@ describe('a value out of range', () => {
       assert.equal(page.workers().length, 0, 'no worker was started');
       // The exact figures still follow the valid question, and not an invalid one.
       const exactLines = await page.$$eval('#exact-report p', (lines) => lines.length);
-      assert.equal(exactLines > 0,
-        !['start', 'target', 'attempts', 'budget-coke', 'budget-equipment'].includes(field));
+      assert.equal(exactLines > 0, ['sets', 'coke', 'equipment', 'seed'].includes(field));
       assert.deepEqual(problems, []);
       await page.close();
     });
   }
+});
+
+describe('a machine pasted in', () => {
+  // The level's chance out of its range: the file is refused on its line 3.
+  const bad = SMALL_MACHINE.replace('success = 1.0', 'success = 2');
+  it('shows a bad file\'s line under its field, tied to it, and the figures of a good one', async () => {
+    const { page, problems } = await openPage('');
+    // From the defaults, not from what another test kept.
+    await page.evaluate(() => localStorage.clear());
+    await page.reload();
+    await page.waitForSelector('body[data-ready]');
+    const paste = (toml) => page.$eval('#rules', (area, value) => {
+      area.value = value;
+      area.dispatchEvent(new Event('input', { bubbles: true }));
+    }, toml);
+    await paste(bad);
+    await page.waitForSelector('#field-rules.invalid');
+    const run = spawnSync(native, ['--exact', '--start', '0', '--target', '2', '--attempts', '10',
+      '--rules', rulesFile(bad, 'pasted.toml')], { cwd: rulesDir });
+    assert.notEqual(run.status, 0);
+    const line = new TextDecoder('shift_jis').decode(run.stderr).trim();
+    const state = await page.evaluate(() => ({
+      message: document.getElementById('rules-range').textContent,
+      shown: !document.getElementById('rules-range').hidden,
+      describedBy: document.getElementById('rules').getAttribute('aria-describedby'),
+      ariaInvalid: document.getElementById('rules').getAttribute('aria-invalid'),
+      exactLines: document.querySelectorAll('#exact-report p').length,
+    }));
+    assert.deepEqual(state, { message: line.replace('pasted.toml', texts.pageRulesPasted),
+      shown: true, describedBy: 'rules-range', ariaInvalid: 'true', exactLines: 0 });
+
+    // Mended, with a target the small machine reaches: its figures, and the field's error gone.
+    await paste(SMALL_MACHINE);
+    await page.$eval('#target', (input) => {
+      input.value = '2';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.waitForSelector('#field-rules:not(.invalid)');
+    await page.waitForFunction(() => document.querySelector('#exact-report p')?.textContent.includes('small'));
+    const q = { start: 0, target: 2, attempts: 1000, rules: SMALL_MACHINE };
+    assert.equal(await reportLines(page, 'exact-report'), runNative(q, 'text').trimEnd());
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('an event\'s bonus that leaves a level no chance', () => {
+  it('shows the command line\'s line under the bonus field, and runs nothing', async () => {
+    const q = { start: 0, target: 2, attempts: 10, sets: 100, seed: 1, rules: SMALL_MACHINE,
+      'success-add': -60 };
+    const { page, problems } = await openPage(addressOf(q));
+    await page.waitForSelector('#field-success-add.invalid');
+    const run = spawnSync(native, ['--exact', '--start', '0', '--target', '2', '--attempts', '10',
+      '--rules', rulesFile(SMALL_MACHINE), '--success-add', '-60'], { cwd: rulesDir });
+    assert.equal(run.status, 2);
+    const line = new TextDecoder('shift_jis').decode(run.stderr).split('\n')[0];
+    assert.equal(await page.$eval('#success-add-range', (e) => e.textContent), line);
+    assert.equal(await page.$eval('#success-add', (e) => e.getAttribute('aria-describedby')),
+      'success-add-range');
+    assert.equal(page.workers().length, 0, 'no worker was started');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('a machine whose coke a set could pass the tally', () => {
+  it('refuses the pass with the command line\'s line', async () => {
+    const dear = SMALL_MACHINE.replace(/coke = \d+/g, 'coke = 1000000');
+    const q = { start: 0, target: 2, attempts: 10000, sets: 10, coke: 1, equipment: 0, seed: 1,
+      rules: dear };
+    const { page, problems } = await openPage(addressOf(q));
+    await page.waitForFunction(() => !document.getElementById('run').disabled &&
+      document.getElementById('progress-text').textContent !== '');
+    const run = spawnSync(native, ['--rules', rulesFile(dear), '--start', '0', '--target', '2',
+      '--attempts', '10000', '--sets', '10', '--coke'], { cwd: rulesDir });
+    const line = new TextDecoder('shift_jis').decode(run.stderr).split('\n')[0];
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent), line);
+    assert.equal(await page.$eval('#simulation', (e) => e.hidden), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
 });
 
 describe('Stop', () => {
@@ -285,7 +429,9 @@ describe('weight and speed', () => {
 });
 
 describe('the page at a desktop\'s and a phone\'s width', () => {
-  const q = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 123 };
+  // The budgets add the longest legend lines.
+  const q = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 123,
+    'budget-coke': 250000, 'budget-equipment': 1000 };
   for (const [name, width] of [['desktop', 1280], ['phone', 375]]) {
     it(`${name} (${width} px): charts drawn, nothing clipped, not blank`, async () => {
       const { page } = await openPage(addressOf(q), { width, height: 800 });
@@ -313,11 +459,16 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
             const scale = box.width / svg.viewBox.baseVal.width;
             const smallest = Math.min(...[...svg.querySelectorAll('text')]
               .map((t) => parseFloat(getComputedStyle(t).fontSize) * scale));
+            // Text that runs past the chart's right edge, as drawn.
+            const pastEdge = [...svg.querySelectorAll('text')]
+              .filter((t) => t.getBoundingClientRect().right > box.right + 0.5)
+              .map((t) => t.textContent);
             return {
               id: svg.id,
               fits: box.width > 200 && box.width <= viewport && box.height > 100,
               marks: svg.querySelectorAll('path, rect, circle, line').length,
               smallest,
+              pastEdge,
             };
           });
         const ids = [...document.querySelectorAll('[id]')].map((element) => element.id);
@@ -334,6 +485,7 @@ describe('the page at a desktop\'s and a phone\'s width', () => {
         assert.ok(chart.fits, `${chart.id} is drawn at a readable size`);
         assert.ok(chart.marks > 10, `${chart.id} has its marks (${chart.marks})`);
         assert.ok(chart.smallest >= 11, `${chart.id}'s smallest text is ${chart.smallest} px`);
+        assert.deepEqual(chart.pastEdge, [], `${chart.id}'s text within its width`);
       }
       const curve = await page.$eval('#chance-chart path.chance-curve', (p) => p.getAttribute('d'));
       assert.ok(curve.split('L').length > 100, 'the chance curve runs through its points');

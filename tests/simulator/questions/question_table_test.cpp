@@ -92,9 +92,9 @@ TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionAndNoOther) {
   }
 }
 
-// The page's fields: today's address parameters and the budgets, each with its texts and a
-// default it takes (blank: the clock's seed, or no budget).
-TEST(QuestionTable, ThePageAsksForItsNineFields) {
+// The page's fields: every question of the command line but how it writes its report and how
+// many threads it takes, each with its texts and a default it takes (blank: none given).
+TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
   std::vector<std::string> fields;
   for (const Question& q : questions()) {
     if (q.label == TextId::empty) continue;
@@ -102,13 +102,15 @@ TEST(QuestionTable, ThePageAsksForItsNineFields) {
     EXPECT_NE(q.invalid, TextId::empty) << q.name;
     ASSERT_NE(q.pageDefault, nullptr) << q.name;
     double value = 0.0;
-    const bool blankIsNone = (q.kind == QuestionKind::kSeed || q.kind == QuestionKind::kBudget) &&
-                             *q.pageDefault == '\0';
-    EXPECT_TRUE(blankIsNone || readWholeAnswer(q, q.pageDefault, value)) << q.name;
+    EXPECT_TRUE(*q.pageDefault == '\0' || readWholeAnswer(q, q.pageDefault, value)) << q.name;
   }
-  EXPECT_EQ(fields,
-            (std::vector<std::string>{"start", "target", "attempts", "sets", "coke", "equipment",
-                                      "budget-coke", "budget-equipment", "seed"}));
+  EXPECT_EQ(fields, (std::vector<std::string>{"start", "target", "attempts", "sets", "coke",
+                                              "equipment", "budget-coke", "budget-equipment",
+                                              "coke-price", "equipment-price", "buy", "seed",
+                                              "rules", "success-scale", "success-add"}));
+  // Those the page may leave blank.
+  for (const char* required : {"start", "target", "attempts", "sets", "coke", "equipment"})
+    EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
 }
 
 // Every number the question's texts write is an end of its range, and where a text writes a
@@ -176,6 +178,11 @@ TEST(QuestionTable, AWholeAnswerIsANumberOfItsFormInItsRange) {
       {QuestionId::seed, "4294967296", false, 0},
       {QuestionId::budgetCoke, "1000000000000", true, 1e12},
       {QuestionId::format, "json", false, 0},
+      // 0 ends the scale's range but is no scale.
+      {QuestionId::successScale, "0", false, 0},
+      {QuestionId::successScale, "0.5", true, 0.5},
+      {QuestionId::successAdd, "-100", true, -100},
+      {QuestionId::cokePrice, "1000000000001", false, 0},
   };
   for (const Case& c : cases) {
     double value = -1.0;
@@ -187,5 +194,28 @@ TEST(QuestionTable, AWholeAnswerIsANumberOfItsFormInItsRange) {
   }
 }
 
+// A level's answer on another machine: its range follows that machine's top (+2 here), so that a
+// target the machine cannot reach is refused before anything is computed for it.
+TEST(QuestionTable, ALevelAnswerIsReadOnTheMachineInUse) {
+  Machine small{};
+  small.top = 2;
+  struct Case {
+    QuestionId id;
+    const char* text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {QuestionId::initialLevel, "1", true},  {QuestionId::initialLevel, "2", false},
+      {QuestionId::targetLevel, "2", true},   {QuestionId::targetLevel, "3", false},
+      {QuestionId::attemptsPerSet, "10000", true},
+  };
+  for (const Case& c : cases) {
+    double value = -1.0;
+    EXPECT_EQ(readAnswerOnMachine(question(c.id), small, c.text, value), c.taken)
+        << question(c.id).name << " " << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace enhance
+
