@@ -199,6 +199,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
   return answerOf(rows);
 }
 
+// What the question accepts on the machine set, in the words under its field when refused.
+EMSCRIPTEN_KEEPALIVE const char* web_accepts(const char* name) {
+  const Question* q = questionByOption(name);
+  answer = q ? acceptsOnMachine(*q, machineInUse.machine, TextEncoding::Utf8) : "";
+  return answer.c_str();
+}
+
 // The page field's text read by the grammar every answer is read by, a level's range on the
 // machine set: its value, or NaN when it is not a number of the question's form or is out of its
 // range. A LEVEL=PRICE is read as --buy reads one; its value is the price.

@@ -11,7 +11,6 @@
 #include "simulator/command_line/settle_machine.h"
 #include "simulator/questions/level_price.h"
 #include "simulator/questions/number_grammar.h"
-#include "simulator/rules_file/formatted_text.h"
 
 namespace enhance {
 namespace {
@@ -68,11 +67,7 @@ bool applyLevel(const HeldLevel& held, const Machine& machine, TextOutput& err,
   OptionArgument argument{held.value, 0, 0.0};
   if (parseInteger(held.value, low, high, argument.integer) && applyOption(*held.row, r, argument))
     return true;
-  // The built-in machine's own words; another machine's range written out.
-  const std::string accepts = machine.top == kTopLevel
-                                  ? std::string(text(held.row->accepts, err.encoding))
-                                  : formattedText(err.encoding, TextId::acceptsLevelRange,
-                                                  static_cast<int>(low), static_cast<int>(high));
+  const std::string accepts = acceptsOnMachine(*held.row->question, machine, err.encoding);
   err.print(TextId::errorBadValue, held.row->name, held.value, accepts.c_str());
   return usageHint(err);
 }

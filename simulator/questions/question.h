@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -85,6 +86,11 @@ const Question* questionByOption(const char* option);
 // A level question's range on `machine`: the table's ends moved with the machine's top (the
 // start goes to top - 1, the target to top); other questions keep the table's.
 void rangeOnMachine(const Question& question, const Machine& machine, int64_t& low, int64_t& high);
+
+// What the question accepts, for its error lines and its page field: the table's words, but a
+// level's range written out on a machine other than the built-in one.
+std::string acceptsOnMachine(const Question& question, const Machine& machine,
+                             TextEncoding encoding);
 
 // Whether a number read for the question is in its range (NaN is not).
 bool inQuestionRange(const Question& question, double value);

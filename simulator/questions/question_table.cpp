@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -161,6 +162,17 @@ const Question* questionByOption(const char* option) {
 void rangeOnMachine(const Question& q, const Machine& machine, int64_t& low, int64_t& high) {
   low = q.low;
   high = q.kind == QuestionKind::kLevel ? q.high - kTopLevel + machine.top : q.high;
+}
+
+std::string acceptsOnMachine(const Question& q, const Machine& machine, TextEncoding encoding) {
+  if (q.kind != QuestionKind::kLevel || machine.top == kTopLevel) return text(q.accepts, encoding);
+  int64_t low = 0, high = 0;
+  rangeOnMachine(q, machine, low, high);
+  // The range's format in CP932 holds no '%' but its conversions: no trail byte is 0x25.
+  char accepts[128];
+  std::snprintf(accepts, sizeof accepts, text(TextId::acceptsLevelRange, encoding),
+                static_cast<int>(low), static_cast<int>(high));
+  return accepts;
 }
 
 bool inQuestionRange(const Question& q, double value) {

@@ -79,6 +79,11 @@ function readForm() {
     values[bad.field] = null;
   }
   state.questions.filter((q) => !settles(q)).forEach(read);
+  // A level's range follows the machine: its words come from the module.
+  for (const q of state.questions.filter((q) => q.kind === 'level' && values[q.name] === null)) {
+    const accepts = state.module.ccall('web_accepts', 'string', ['string'], [q.name]);
+    refused[q.name] = format(state.texts.pageInvalid, accepts);
+  }
   if (['target', 'coke-price', 'equipment-price', 'buy'].every((name) => values[name] !== null)) {
     const badPrice = setPrices(state.module, settings(values));
     if (badPrice.field) values[badPrice.field] = null;

@@ -232,6 +232,11 @@ describe('a machine pasted in', () => {
 
     // Mended, with a target the small machine reaches: its figures, and the field's error gone.
     await paste(SMALL_MACHINE);
+    // The target left at 12 is past the small machine's top: the range said is the machine's.
+    await page.waitForSelector('#field-target.invalid');
+    const range = texts.acceptsLevelRange.replace('%d', '1').replace('%d', '2');
+    assert.equal(await page.$eval('#target-range', (p) => p.textContent),
+      texts.pageInvalid.replace('%s', range));
     await page.$eval('#target', (input) => {
       input.value = '2';
       input.dispatchEvent(new Event('input', { bubbles: true }));
