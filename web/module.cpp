@@ -106,7 +106,8 @@ Budget budgetOf(double amount) {
 }
 
 // {"json": the command line's JSON, "exactText" and (after a pass) "passText": the text report's
-// two parts, the answers the page leads with, and the charts' SVG}.
+// two parts, the answers the page leads with (the chance; within each budget given, and both;
+// the cost, and the cheapest plan's when it saves), and the charts' SVG}.
 // chartWidth 0: no charts, for the figures alone as fast as they come.
 const char* describe(const SimulationParameters& p, const Budget& coke, const Budget& equipment,
                      const SimulationReport* simulation, double chartWidth) {
@@ -119,6 +120,15 @@ const char* describe(const SimulationParameters& p, const Budget& coke, const Bu
   answers["chance"] = exact.figures.successProbability;
   if (coke.given) answers["withinCoke"] = exact.chanceWithinCoke;
   if (equipment.given) answers["withinEquipment"] = exact.chanceWithinEquipment;
+  // A figure that cannot be given exactly is NaN, written null.
+  if (coke.given && equipment.given)
+    answers["withinBoth"] = bothAnswered(exact.both) ? exact.both.chance : NAN;
+  if (exact.asked.given) {
+    answers["costMean"] = static_cast<double>(exact.cost.costMean);
+    // The cheapest plan leads only when it buys something cheaper than going on.
+    if (exact.plan.costMean < exact.plan.defaultCostMean)
+      answers["planCostMean"] = static_cast<double>(exact.plan.costMean);
+  }
   if (chartWidth <= 0.0) return answerOf(answers);
   const ReportFigures figures = reportFigures(p, exact, simulation, machineInUse);
   std::string chart;

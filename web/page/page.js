@@ -111,9 +111,11 @@ function showChart(id, svg) {
   figure.hidden = !svg;
 }
 
-const percent = (share) => `${(share * 100).toFixed(4)}%`;
+// null: a figure the module could not give exactly (it says why in the report).
+const percent = (share) => (share === null ? text('valueNotExact') : `${(share * 100).toFixed(4)}%`);
 
-// The answer to the question asked: the chance, and each budget's chance when one is given.
+// The answer to the question asked: the chance, each budget's chance when one is given and both
+// at once, and with prices the cost, and the cheapest plan's when it saves.
 function showAnswer(shown) {
   const rows = [];
   if (shown) {
@@ -125,6 +127,12 @@ function showAnswer(shown) {
     if (shown.withinEquipment !== undefined)
       rows.push([format(text('pageAnswerEquipment'), grouped('budget-equipment')),
         percent(shown.withinEquipment)]);
+    if (shown.withinBoth !== undefined)
+      rows.push([format(text('pageAnswerBoth'), grouped('budget-coke'), grouped('budget-equipment')),
+        percent(shown.withinBoth)]);
+    if (shown.costMean !== undefined) rows.push([text('pageAnswerCost'), shown.costMean.toFixed(4)]);
+    if (shown.planCostMean !== undefined)
+      rows.push([text('pageAnswerPlanCost'), shown.planCostMean.toFixed(4)]);
   }
   $('answer').replaceChildren(...rows.map(([label, value]) => {
     const row = document.createElement('p');

@@ -121,13 +121,18 @@ describe('an address with inputs', () => {
       const simulationPart = text.slice(machineLines.length, text.indexOf('★☆厳密な値☆★')).trimEnd();
       assert.equal(await reportLines(page, 'simulation-report'), simulationPart);
       assert.equal(await reportLines(page, 'exact-report'), exactText.trimEnd());
-      // The answer leads: the exact chance, and each budget's, as the JSON has them.
+      // The answer leads: the exact chance, each budget's and both's, the cost and the cheapest
+      // plan's when it saves, as the JSON has them.
       const figures = JSON.parse(json);
       const answer = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
       const until = figures.exact.until_reached ?? {};
-      const expected = [figures.exact.success_probability, until.chance_within_coke,
-        until.chance_within_equipment].filter((share) => share !== undefined);
-      assert.deepEqual(answer, expected.map((share) => `${(share * 100).toFixed(4)}%`));
+      const plan = figures.exact.plan;
+      const shares = [figures.exact.success_probability, until.chance_within_coke,
+        until.chance_within_equipment, until.chance_within_both].filter((share) => share !== undefined);
+      const costs = [until.cost_mean, plan && plan.cost_mean < plan.default_cost_mean ? plan.cost_mean
+        : undefined].filter((cost) => cost !== undefined);
+      assert.deepEqual(answer, [...shares.map((share) => `${(share * 100).toFixed(4)}%`),
+        ...costs.map((cost) => cost.toFixed(4))]);
       assert.equal(await page.$eval('#seed-value', (e) => e.textContent), String(q.seed));
       assert.deepEqual(problems, []);
       await page.close();
