@@ -2,7 +2,7 @@
 // one run: the same pass (same question, seed and so the same attempts) in both, several rounds
 // taken in turn. The CPU time counts (this machine is shared: the clock's time is given too, but
 // it includes waiting for a core): the native program's from the shell's `times`, the browser's as
-// the sum over its processes in /proc.
+// the sum over its processes in /proc, and its worker threads' alone (the pass's own work).
 //   node web/tests/speed.mjs [NATIVE_ENHANCE_SIM]     (default build/simulator/enhance-sim)
 // Needs the built page (web/build.sh) and Linux's /proc. A measurement, not a test.
 import { spawnSync } from 'node:child_process';
@@ -61,6 +61,36 @@ function runNative() {
   return { cpu: seconds(children[0]) + seconds(children[1]), wall };
 }
 
+// CPU seconds of the threads named like a web worker's in a process and its descendants: the
+// pass's own work, without the page's drawing and the browser's other processes.
+function workerCpuSeconds(root) {
+  const table = processTable();
+  let ticks = 0;
+  for (const pid of table.keys()) {
+    let p = pid;
+    while (p && p !== root) p = table.get(p)?.parent;
+    if (p !== root) continue;
+    let threads = [];
+    try {
+      threads = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;  // gone meanwhile
+    }
+    for (const tid of threads) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        if (!/Worker/.test(name)) continue;
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        ticks += Number(fields[11]) + Number(fields[12]);
+      } catch {
+        // gone meanwhile
+      }
+    }
+  }
+  return ticks / ticksPerSecond;
+}
+
 async function runPage(browser, page, url) {
   await page.goto(url);
   await page.waitForSelector('body[data-ready]');
@@ -69,13 +99,15 @@ async function runPage(browser, page, url) {
   }, question);
   const pid = browser.process().pid;
   const before = treeCpuSeconds(pid);
+  const workerBefore = workerCpuSeconds(pid);
   const started = process.hrtime.bigint();
   await page.click('#run');
   await page.waitForSelector('#simulation:not([hidden])', { timeout: 600000 });
   const wall = Number(process.hrtime.bigint() - started) / 1e9;
   const cpu = treeCpuSeconds(pid) - before;
+  const worker = workerCpuSeconds(pid) - workerBefore;
   const json = await page.$eval('#figures-json', (e) => e.textContent);
-  return { cpu, wall, json };
+  return { cpu, wall, worker, json };
 }
 
 const server = await serveSite();
@@ -93,10 +125,11 @@ try {
   const attempts = JSON.parse(readFileSync('/tmp/enhance-speed-native.json', 'utf8'))
     .exact.expected_attempts * question.sets;
   const best = (list, key) => Math.min(...list.map((r) => r[key]));
-  for (const key of ['cpu', 'wall']) {
+  // The worker's own CPU beside the native program's, which is the pass alone too.
+  for (const [key, pageKey] of [['cpu', 'cpu'], ['cpu', 'worker'], ['wall', 'wall']]) {
     const n = best(results.native, key);
-    const w = best(results.page, key);
-    console.log(`${key}: native scalar ${(n * 1e9 / attempts).toFixed(2)} ns/attempt, ` +
+    const w = best(results.page, pageKey);
+    console.log(`${pageKey === 'worker' ? 'worker cpu' : key}: native scalar ${(n * 1e9 / attempts).toFixed(2)} ns/attempt, ` +
       `page ${(w * 1e9 / attempts).toFixed(2)} ns/attempt, ratio ${(w / n).toFixed(2)} ` +
       `(best of ${rounds}; ${(attempts / 1e6).toFixed(0)} million attempts)`);
   }
