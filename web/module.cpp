@@ -304,8 +304,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_pass_start(int32_t start, int32_t target, i
                                                 double budgetEquipment) {
   const SimulationParameters p = parametersOf(start, target, attempts, sets, coke, equipment);
   if (p.countCoke == 1 && !tallyHoldsPass(machineInUse.machine, p)) {
-    answer = formattedText(TextEncoding::Utf8, TextId::errorCokeTallyTooSmall,
-                           static_cast<int>(mostAttemptsTallied(machineInUse.machine)));
+    const int32_t most = mostAttemptsTallied(machineInUse.machine, p);
+    answer = most == 0 ? formattedText(TextEncoding::Utf8, TextId::errorCokeTallyNone)
+                       : formattedText(TextEncoding::Utf8, TextId::errorCokeTallyTooSmall, most);
     return answer.c_str();
   }
   passCoke = budgetOf(budgetCoke);

@@ -100,7 +100,11 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   // A dear machine's coke per set can pass what the tally holds: refused before anything runs.
   if (r.action == CommandLineAction::kSimulate && p.countCoke == 1 &&
       !tallyHoldsPass(r.machine.machine, p)) {
-    err.print(TextId::errorCokeTallyTooSmall, mostAttemptsTallied(r.machine.machine));
+    const int32_t most = mostAttemptsTallied(r.machine.machine, p);
+    if (most == 0)
+      err.print(TextId::errorCokeTallyNone);
+    else
+      err.print(TextId::errorCokeTallyTooSmall, most);
     err.print(TextId::usageHint);
     err.flush();
     return 2;

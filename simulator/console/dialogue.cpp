@@ -161,7 +161,11 @@ int runDialogue(const DialogueIo& io) {
       break;
     // A dear machine's coke per set can pass what the tally holds: ask again rather than run.
     if (parameters.countCoke == 1 && !tallyHoldsPass(machine.machine, parameters)) {
-      d->out.print(TextId::cokeTallyTooSmall, mostAttemptsTallied(machine.machine));
+      const int32_t most = mostAttemptsTallied(machine.machine, parameters);
+      if (most == 0)
+        d->out.print(TextId::cokeTallyNone);
+      else
+        d->out.print(TextId::cokeTallyTooSmall, most);
       mode = ContinueChoice::kNewValues;
       continue;
     }

@@ -15,9 +15,15 @@ void resetTally(ConsumptionTally& tally, int32_t emptyMaximum) {
 
 namespace {
 
-int64_t dearestAttempt(const Machine& machine) {
+// The dearest attempt a set of the pass can make. A set that starts below the target ends on
+// reaching it, so it attempts nothing from the target up; one that starts above may climb to the
+// top before it falls below the target.
+int64_t dearestAttempt(const Machine& machine, const SimulationParameters& parameters) {
+  const int32_t highest = parameters.initialLevel < parameters.targetLevel
+                              ? parameters.targetLevel - 1
+                              : machine.top;
   int64_t dearest = 0;
-  for (int32_t level = 0; level <= machine.top; ++level)
+  for (int32_t level = 0; level <= highest; ++level)
     if (machine.levels[level].cokePerAttempt > dearest)
       dearest = machine.levels[level].cokePerAttempt;
   return dearest;
@@ -26,11 +32,11 @@ int64_t dearestAttempt(const Machine& machine) {
 }  // namespace
 
 bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters) {
-  return dearestAttempt(machine) * parameters.attemptsPerSet <= kMaxValuePerSet;
+  return dearestAttempt(machine, parameters) * parameters.attemptsPerSet <= kMaxValuePerSet;
 }
 
-int32_t mostAttemptsTallied(const Machine& machine) {
-  const int64_t dearest = dearestAttempt(machine);
+int32_t mostAttemptsTallied(const Machine& machine, const SimulationParameters& parameters) {
+  const int64_t dearest = dearestAttempt(machine, parameters);
   return dearest == 0 ? kMaxAttemptsPerSet
                       : static_cast<int32_t>(std::min<int64_t>(kMaxAttemptsPerSet,
                                                                kMaxValuePerSet / dearest));

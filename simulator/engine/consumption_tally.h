@@ -38,12 +38,13 @@ inline void resetEquipmentTally(ConsumptionTally& tally) {
   resetTally(tally, 1);
 }
 
-// Whether every set of the pass, at the machine's dearest price for each attempt, has a coke
-// count the tallies hold.
+// Whether every set of the pass, at the dearest price of an attempt it can make (below the target
+// from a start below it), has a coke count the tallies hold.
 bool tallyHoldsPass(const Machine& machine, const SimulationParameters& parameters);
 
-// The most attempts per set whose coke the tally holds on this machine.
-int32_t mostAttemptsTallied(const Machine& machine);
+// The most attempts per set of the pass's start and target whose coke the tally holds; 0 when
+// one attempt costs more than a set may.
+int32_t mostAttemptsTallied(const Machine& machine, const SimulationParameters& parameters);
 
 // Coke used by a set of n attempts: each attempt's price at the level it was made at.
 int32_t cokeForSet(const Machine& machine, const LevelTrace& trace, int32_t n);

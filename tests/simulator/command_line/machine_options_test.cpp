@@ -290,6 +290,64 @@ TEST(MachineOptions, CokeThatCannotBeWalkedIsSaidNotPrinted) {
   }
 }
 
+// A machine whose coke a set could pass what the tally holds is refused before anything runs,
+// reckoned on the attempts the pass can make: a dear top that a set below the target never
+// attempts does not count, and where not one attempt fits, the line says so.
+TEST(MachineOptions, CokeTheTallyCannotHoldIsRefusedOnTheLevelsAttempted) {
+  const auto machine = [](const char* const* cokes) {
+    std::string text = "name = \"dear\"\n";
+    const char* const rules[3] = {"success = 0.5\nfail_to = 0\ndestroy = false\n",
+                                  "success = 0.5\nfail_to = 0\ndestroy = false\n",
+                                  "success = 0.0\nfail_to = 0\ndestroy = true\n"};
+    for (int level = 0; level < 3; ++level)
+      text += std::string("[[level]]\n") + rules[level] + "coke = " + cokes[level] + "\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    const char* cokes[3];
+    const char* attempts;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a dear top, never attempted below it", {"1", "2", "1000000"}, "10000", 0, ""},
+      {"+1 dear: one attempt a set",
+       {"1", "100000", "3"},
+       "2",
+       2,
+       "enhance-sim: --coke: このルールでは使用コークス数を数えられるのは1セット1回までです"
+       "(--attempts)\n" +
+           kHint},
+      {"every attempt dearer than a set may be",
+       {"1000000", "1000000", "1000000"},
+       "1",
+       2,
+       "enhance-sim: --coke: "
+       "このルールでは1回のコークスが多すぎて使用コークス数を数えられません\n" +
+           kHint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RulesFile rules("dear.toml", machine(c.cokes));
+    const CommandRun run = runWith({"--rules", rules.name(), "--start", "0", "--target", "2",
+                                    "--attempts", c.attempts, "--sets", "10", "--coke"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  // The dialogue says so and asks again; the question without coke runs.
+  const char* const allDear[3] = {"1000000", "1000000", "1000000"};
+  const RulesFile rules("dear_dialogue.toml", machine(allDear));
+  const CommandRun run = runWith({"--rules", rules.name()}, "0 2 10 5 1 0 0 2 10 5 0 0 0");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("このルールでは1回のコークスが多すぎて使用コークス数を数えられません。"
+                         "条件を入力し直して下さい。\n\n初期強化値"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("↑を1セットとして5回繰り返し試した所"), std::string::npos) << run.out;
+}
+
 // The dialogue on a file's machine: its line after the banner, and the level questions with its
 // ranges. On a file with the built-in top the questions are the built-in ones, byte for byte.
 TEST(MachineOptions, TheDialogueAsksWithinTheMachinesRanges) {
