@@ -13,12 +13,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "random/sfmt.h"
 #include "simulator/analysis/exact_report.h"
-#include "simulator/engine/consumption_tally.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/sliced_pass.h"
+#include "simulator/pass/tally_guard.h"
 #include "simulator/questions/level_price.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
@@ -187,8 +188,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
 }
 
 // The questions the page's form asks, in order, as [{"name": its field and address parameter,
-// "kind", "low", "high", "real", "optional", "label" and "invalid": the names of its texts,
-// "default"}, ...]. Optional: it may be left blank.
+// "kind", "low", "high", "real", "optional", "label": the name of its text, "accepts": what it
+// takes on the built-in machine, "default"}, ...]. Optional: it may be left blank.
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const Question& q : questions()) {
@@ -197,10 +198,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
     row["name"] = q.option;
     row["kind"] = questionKindName(q.kind);
     row["label"] = textName(q.label);
-    row["invalid"] = textName(q.invalid);
+    row["accepts"] = acceptsOnMachine(q, kDesignMachine, TextEncoding::Utf8);
     row["default"] = q.pageDefault ? q.pageDefault : "";
-    row["low"] = q.low;
-    row["high"] = q.high;
+    row["low"] = q.bounds.low;
+    row["high"] = q.bounds.high;
     row["real"] = numberForm(q.kind) == NumberForm::kReal;
     // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
     row["optional"] = q.pageDefault && *q.pageDefault == '\0';
@@ -258,31 +259,30 @@ EMSCRIPTEN_KEEPALIVE const char* web_set_machine(const char* rulesText, const ch
 // leaves no prices.
 EMSCRIPTEN_KEEPALIVE const char* web_set_prices(int32_t target, double cokePrice,
                                                 double equipmentPrice, const char* buys) {
-  PricesAsked asked = noPricesAsked();
-  const bool equipmentPriceGiven = equipmentPrice >= 0.0;
-  if (cokePrice >= 0.0) asked.prices.coke = static_cast<int64_t>(cokePrice);
-  if (equipmentPriceGiven) asked.prices.piece = static_cast<int64_t>(equipmentPrice);
-  asked.given = cokePrice >= 0.0 || equipmentPriceGiven;
-  bool bought[kMaxMachineLevels] = {};
+  // Landed through the questions' rows, as the command line lands --coke-price, --equipment-price
+  // and each --buy, and held to the target by the same rule.
+  Answers a = noAnswers();
+  a.parameters.targetLevel = target;
+  const auto landPrice = [&a](QuestionId id, double price) {
+    if (price >= 0.0) question(id).land(a, {nullptr, static_cast<int64_t>(price), price});
+  };
+  landPrice(QuestionId::cokePrice, cokePrice);
+  landPrice(QuestionId::equipmentPrice, equipmentPrice);
+  // The pairs outlive the answers that point at them.
+  std::vector<std::string> pairs;
   std::string all(buys);
   for (size_t from = all.find_first_not_of(' '); from != std::string::npos;
        from = all.find_first_not_of(' ', from)) {
     const size_t end = std::min(all.find(' ', from), all.size());
-    const std::string pair = all.substr(from, end - from);
+    pairs.push_back(all.substr(from, end - from));
     from = end;
-    int32_t level = 0;
-    int64_t price = 0;
-    if (!readLevelPrice(pair.c_str(), level, price) || bought[level] ||
-        !buyFitsTarget(level, price, target, equipmentPriceGiven, asked.prices.piece)) {
-      pricesAsked = noPricesAsked();
-      return refusal("buy", {});
-    }
-    bought[level] = true;
-    asked.given = true;
-    asked.prices.pieceAt[level] = price;
-    if (level == 0) asked.prices.piece = price;
   }
-  pricesAsked = asked;
+  pricesAsked = noPricesAsked();
+  for (const std::string& pair : pairs)
+    if (!landAnswer(question(QuestionId::buy), machineInUse.machine, pair.c_str(), a))
+      return refusal("buy", {});
+  if (buysFitTheTarget(a)) return refusal("buy", {});
+  pricesAsked = a.prices;
   return refusal(nullptr, {});
 }
 
@@ -303,10 +303,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_pass_start(int32_t start, int32_t target, i
                                                 uint32_t seed, double budgetCoke,
                                                 double budgetEquipment) {
   const SimulationParameters p = parametersOf(start, target, attempts, sets, coke, equipment);
-  if (p.countCoke == 1 && !tallyHoldsPass(machineInUse.machine, p)) {
-    const int32_t most = mostAttemptsTallied(machineInUse.machine, p);
-    answer = most == 0 ? formattedText(TextEncoding::Utf8, TextId::errorCokeTallyNone)
-                       : formattedText(TextEncoding::Utf8, TextId::errorCokeTallyTooSmall, most);
+  int32_t most = 0;
+  const TextId refused =
+      cokeTallyRefusal(machineInUse.machine, p, kCommandLineTallyTexts, most);
+  if (refused != TextId::empty) {
+    answer = formattedText(TextEncoding::Utf8, refused, most);
     return answer.c_str();
   }
   passCoke = budgetOf(budgetCoke);

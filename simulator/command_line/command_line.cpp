@@ -6,12 +6,15 @@
 
 #include "random/sfmt.h"
 #include "simulator/command_line/command_line_report.h"
+#include "simulator/command_line/help.h"
 #include "simulator/command_line/parse_command_line.h"
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/pass/seeded_pass.h"
+#include "simulator/pass/tally_guard.h"
 #include "simulator/platform/platform.h"
+#include "simulator/questions/question.h"
 #include "simulator/report/gather_figures.h"
 #include "simulator/report/html_report.h"
 
@@ -49,21 +52,25 @@ int finishOutput(TextOutput& out, TextOutput& err) {
 // Both budgets at once are answered exactly or not at all: one line naming the limit, status 2.
 bool bothRefused(TextOutput& err, const ExactReport& exact) {
   if (!exact.coke.given || !exact.equipment.given || bothAnswered(exact.both)) return false;
+  // The texts name the two options, the one given with first.
+  const char* coke = question(QuestionId::budgetCoke).option;
+  const char* pieces = question(QuestionId::budgetEquipment).option;
   switch (exact.both.status) {
     case BothStatus::kCokeBeyondLimit:
-      err.print(TextId::errorBothCokeLimit, static_cast<long long>(kBothCokeLimit));
+      err.print(TextId::errorBothCokeLimit, pieces, coke, static_cast<long long>(kBothCokeLimit));
       break;
     case BothStatus::kPiecesBeyondLimit:
-      err.print(TextId::errorBothPiecesLimit, static_cast<long long>(kBothPiecesLimit));
+      err.print(TextId::errorBothPiecesLimit, coke, pieces,
+                static_cast<long long>(kBothPiecesLimit));
       break;
     case BothStatus::kFreeFailure:
-      err.print(TextId::errorBothFreeFailure);
+      err.print(TextId::errorBothFreeFailure, coke, pieces);
       break;
     case BothStatus::kTooLarge:
-      err.print(TextId::errorBothTooLarge, static_cast<long long>(kBothCellLimit));
+      err.print(TextId::errorBothTooLarge, coke, pieces, static_cast<long long>(kBothCellLimit));
       break;
     case BothStatus::kExact:
-      err.print(TextId::errorBothNotExact, exact.both.setAside, kBothRelativeError);
+      err.print(TextId::errorBothNotExact, coke, pieces, exact.both.setAside, kBothRelativeError);
       break;
   }
   err.print(TextId::usageHint);
@@ -94,38 +101,39 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
                    "runs it, with the same results\n",
                    formName(forced), reason);
   }
+  const Answers& a = r.answers;
   if (r.action == CommandLineAction::kDialogue)
-    return runDialogue({io.in, out, err, io.environment, io.seeds, r.threads, &r.machine});
-  const SimulationParameters& p = r.parameters;
+    return runDialogue({io.in, out, err, io.environment, io.seeds, a.threads, &r.machine});
+  const SimulationParameters& p = a.parameters;
   // A dear machine's coke per set can pass what the tally holds: refused before anything runs.
-  if (r.action == CommandLineAction::kSimulate && p.countCoke == 1 &&
-      !tallyHoldsPass(r.machine.machine, p)) {
-    const int32_t most = mostAttemptsTallied(r.machine.machine, p);
-    if (most == 0)
-      err.print(TextId::errorCokeTallyNone);
-    else
-      err.print(TextId::errorCokeTallyTooSmall, most);
+  int32_t most = 0;
+  const TextId refused =
+      r.action == CommandLineAction::kSimulate
+          ? cokeTallyRefusal(r.machine.machine, p, kCommandLineTallyTexts, most)
+          : TextId::empty;
+  if (refused != TextId::empty) {
+    err.print(refused, most);
     err.print(TextId::usageHint);
     err.flush();
     return 2;
   }
-  const ExactReport exact = exactReport(r.machine.machine, p, r.coke, r.equipment, r.prices);
+  const ExactReport exact = exactReport(r.machine.machine, p, a.coke, a.equipment, a.prices);
   if (bothRefused(err, exact)) return 2;
   if (r.action == CommandLineAction::kExact) {
-    writeReport(out, r.format, p, exact, nullptr, r.machine);
+    writeReport(out, a.format, p, exact, nullptr, r.machine);
     if (const int status = finishOutput(out, err)) return status;
-    return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, nullptr, r.machine)) : 0;
+    return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, nullptr, r.machine)) : 0;
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
-  const uint32_t seed = r.seedGiven ? r.seed : io.seeds.seedForPass();
+  const uint32_t seed = a.seedGiven ? a.seed : io.seeds.seedForPass();
   const PassResultsHolder results = newPassResults();
   const auto scratch = std::make_unique<PassScratch>();
-  runSeededPass(theGenerator, r.machine.machine, seed, p, r.threads, *results, *scratch,
+  runSeededPass(theGenerator, r.machine.machine, seed, p, a.threads, *results, *scratch,
                 io.environment);
   const SimulationReport simulation{seed, *results};
-  writeReport(out, r.format, p, exact, &simulation, r.machine);
+  writeReport(out, a.format, p, exact, &simulation, r.machine);
   if (const int status = finishOutput(out, err)) return status;
-  return r.report ? writeHtmlFile(err, r.report, reportFigures(p, exact, &simulation, r.machine))
+  return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, &simulation, r.machine))
                   : 0;
 }
 

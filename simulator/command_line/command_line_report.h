@@ -2,14 +2,13 @@
 #pragma once
 
 #include "simulator/analysis/exact_report.h"
+#include "simulator/questions/answers.h"
 #include "simulator/report/simulation_report.h"
 #include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
 #include "simulator/texts/text_output.h"
 
 namespace enhance {
-
-enum class OutputFormat { kText, kJson, kCsv };
 
 // `simulation` is null for the exact figures alone.
 void writeReport(TextOutput& out, OutputFormat format, const SimulationParameters& parameters,

@@ -10,7 +10,4 @@ namespace enhance {
 // one line on `err` names what is wrong, followed by the hint to --help.
 bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest& request);
 
-// The usage, then each option's lines.
-void printHelp(TextOutput& out);
-
 }  // namespace enhance

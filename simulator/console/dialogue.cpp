@@ -7,6 +7,7 @@
 #include "simulator/console/answer_reader.h"
 #include "simulator/engine/engine.h"
 #include "simulator/pass/seeded_pass.h"
+#include "simulator/pass/tally_guard.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/machine_lines.h"
 #include "simulator/report/result_heading.h"
@@ -72,37 +73,20 @@ auto inRange(int32_t low, int32_t high) {
   return [low, high](int32_t v) { return v >= low && v <= high; };
 }
 
-// The level questions' texts on a machine whose top is not the built-in one's: its range
-// written in.
-struct LevelTexts {
-  QuestionId question;
-  TextId prompt;
-  TextId retry;
-};
-constexpr LevelTexts kLevelTextsOnAnotherTop[] = {
-    {QuestionId::initialLevel, TextId::askInitialLevelOf, TextId::retryInitialLevelOf},
-    {QuestionId::targetLevel, TextId::askTargetLevelOf, TextId::retryTargetLevelOf},
-};
-
-// One question of the table, by the form its answer is read in, within its range on the machine.
-bool askQuestion(Dialogue& d, const Question& q, const Machine& machine, SimulationParameters& p) {
-  int64_t low = 0, high = 0;
-  rangeOnMachine(q, machine, low, high);
-  TextId prompt = q.prompt, retry = q.retry;
-  if (machine.top != kTopLevel)
-    for (const LevelTexts& t : kLevelTextsOnAnotherTop)
-      if (t.question == q.id) {
-        prompt = t.prompt;
-        retry = t.retry;
-      }
-  // Written so that NaN fails.
-  const auto accept = [low, high](auto v) {
-    const double x = static_cast<double>(v);
-    return x >= static_cast<double>(low) && x <= static_cast<double>(high);
-  };
-  const int shown = q.kind == QuestionKind::kLevel ? static_cast<int>(high) : 0;
-  if (q.realField) return ask(d, prompt, retry, p.*q.realField, readRealAnswer, accept, shown);
-  return ask(d, prompt, retry, p.*q.integerField, readIntegerAnswer, accept, shown);
+// One question of the table, read by its form, within its range on the machine. A level's texts
+// write that range's high end.
+bool askQuestion(Dialogue& d, const Question& q, const Machine& machine, Answers& answers) {
+  const Bounds bounds = boundsOnMachine(q, machine);
+  const auto accept = [bounds](auto v) { return withinBounds(bounds, static_cast<double>(v)); };
+  const int shown = q.kind == QuestionKind::kLevel ? static_cast<int>(bounds.high) : 0;
+  if (numberForm(q.kind) == NumberForm::kReal) {
+    double value = 0.0;
+    return ask(d, q.prompt, q.retry, value, readRealAnswer, accept, shown) &&
+           q.land(answers, {nullptr, 0, value});
+  }
+  int32_t value = 0;
+  return ask(d, q.prompt, q.retry, value, readIntegerAnswer, accept, shown) &&
+         q.land(answers, {nullptr, value, static_cast<double>(value)});
 }
 
 void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSets, TextId max,
@@ -114,9 +98,9 @@ void printTally(Dialogue& d, const ConsumptionTally& tally, double successfulSet
 
 // The table's questions that the dialogue asks, in order; false when the input ended before
 // all of them were answered.
-bool askParameters(Dialogue& d, const Machine& machine, SimulationParameters& p) {
+bool askParameters(Dialogue& d, const Machine& machine, Answers& answers) {
   for (const Question& q : questions())
-    if (q.prompt != TextId::empty && !askQuestion(d, q, machine, p)) return false;
+    if (q.prompt != TextId::empty && !askQuestion(d, q, machine, answers)) return false;
   return true;
 }
 
@@ -150,22 +134,21 @@ int runDialogue(const DialogueIo& io) {
 
   const MachineInUse builtIn = builtInMachine();
   const MachineInUse& machine = io.machine ? *io.machine : builtIn;
-  SimulationParameters parameters{};
+  Answers answers = noAnswers();
+  SimulationParameters& parameters = answers.parameters;
   d->out.print(TextId::banner);
   printMachineLines(d->out, machine);
   ContinueChoice mode = ContinueChoice::kNewValues;
   while (mode != ContinueChoice::kStop) {
     // The seed of the moment the pass's questions begin, not of their answers.
     const uint32_t seed = io.seeds.seedForPass();
-    if (mode == ContinueChoice::kNewValues && !askParameters(*d, machine.machine, parameters))
+    if (mode == ContinueChoice::kNewValues && !askParameters(*d, machine.machine, answers))
       break;
     // A dear machine's coke per set can pass what the tally holds: ask again rather than run.
-    if (parameters.countCoke == 1 && !tallyHoldsPass(machine.machine, parameters)) {
-      const int32_t most = mostAttemptsTallied(machine.machine, parameters);
-      if (most == 0)
-        d->out.print(TextId::cokeTallyNone);
-      else
-        d->out.print(TextId::cokeTallyTooSmall, most);
+    int32_t most = 0;
+    const TextId refused = cokeTallyRefusal(machine.machine, parameters, kDialogueTallyTexts, most);
+    if (refused != TextId::empty) {
+      d->out.print(refused, most);
       mode = ContinueChoice::kNewValues;
       continue;
     }

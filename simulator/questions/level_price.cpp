@@ -16,7 +16,7 @@ bool readLevelPrice(const char* text, int32_t& level, int64_t& price) {
   const Question& q = question(QuestionId::buy);
   int64_t l = 0, p = 0;
   if (!readWholeInteger(levelText.c_str(), l) || l < 0 || l >= kMaxMachineTop) return false;
-  if (!readWholeInteger(equals + 1, p) || p < q.low || p > q.high) return false;
+  if (!readWholeInteger(equals + 1, p) || !withinBounds(q.bounds, static_cast<double>(p))) return false;
   level = static_cast<int32_t>(l);
   price = p;
   return true;

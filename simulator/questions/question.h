@@ -1,13 +1,14 @@
-// The player's questions, one row each: what the dialogue asks, what the command line takes, what
-// the report calls it and what the page's form shows all come from these rows.
+// The player's questions, one row each. A row is the whole question: what the dialogue asks, the
+// option the command line takes with its help and error lines, where the answer lands in the
+// answers, the report's key and the page's field all come from it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "simulator/questions/answers.h"
 #include "simulator/rules/machine.h"
-#include "simulator/rules/simulation_parameters.h"
 #include "simulator/texts/texts.h"
 
 namespace enhance {
@@ -35,19 +36,18 @@ enum class QuestionId {
 };
 
 enum class QuestionKind {
-  kLevel,   // a whole number, an enhancement level
-  kCount,   // a whole number of things
-  kReal,    // a real number
-  kYesNo,   // 0 or 1 in the dialogue and on the page; a switch on the command line
-  kSeed,    // the generator's seed, a whole number; left out, the clock's seconds
-  kBudget,  // a whole amount the player can spend
-  kWord,    // one of a few words
-  kPath,    // a file to write
-  // Room for the questions to come: a price, a repeatable LEVEL=PRICE, a rules file, a real bonus.
-  kPrice,
-  kLevelPrice,
-  kRulesPath,
-  kRealBonus,
+  kLevel,       // a whole number, an enhancement level: its range follows the machine's top
+  kCount,       // a whole number of things
+  kReal,        // a real number
+  kYesNo,       // 0 or 1 in the dialogue and on the page; a switch on the command line
+  kSeed,        // the generator's seed, a whole number; left out, the clock's seconds
+  kBudget,      // a whole amount the player can spend
+  kWord,        // one of a few words
+  kPath,        // a file to write
+  kPrice,       // a whole price
+  kLevelPrice,  // LEVEL=PRICE, repeatable
+  kRulesPath,   // a rules file
+  kRealBonus,   // a real bonus of an event
 };
 
 // How a kind's answer is read.
@@ -56,50 +56,76 @@ NumberForm numberForm(QuestionKind kind);
 // The kind as the page's table names it.
 const char* questionKindName(QuestionKind kind);
 
+// What a number may be: from low to high, both ends taken unless the low one is excluded. A
+// level's high end is the built-in machine's; on another machine it moves with the top.
+struct Bounds {
+  double low;
+  double high;
+  bool lowExcluded;
+};
+
+// An answer as a door hands it over: its text, and for a number its value in either form.
+struct AnswerValue {
+  const char* text;
+  int64_t integer;
+  double real;
+};
+
+// How a question bears on a command line (bits of Question::roles).
+enum QuestionRole : unsigned {
+  kNeededToSimulate = 1u << 0,
+  kNeededForExact = 1u << 1,
+  kNotWithExact = 1u << 2,
+  kKeepsTheDialogue = 1u << 3,  // given alone (with others of its kind), the dialogue runs
+  kRepeatable = 1u << 4,        // may be given more than once
+};
+
 struct Question {
   QuestionId id;
-  const char* name;  // as SimulationParameters calls it
+  const char* name;       // as the code calls the answer
+  const char* option;     // as typed after "--"; also the page's field and address parameter
+  const char* valueName;  // its value in the help and usage ("--start S"); null for a switch
   QuestionKind kind;
-  int64_t low;  // a number's range, both ends included; 0, 0 for a word
-  int64_t high;
-  const char* option;  // as typed after "--"; also the page's field and address parameter
-  const char* key;     // in the JSON and CSV reports; null when they do not carry it
-  TextId prompt;       // the dialogue's question; `empty` when the dialogue does not ask it
-  TextId retry;        // after an answer the dialogue does not take
-  TextId accepts;      // what the value may be, in the command line's error lines
-  TextId help;         // its lines in --help
-  TextId label;        // the page field's label; `empty` when the page has no field for it
-  TextId invalid;      // under the page field, while its value is refused
+  Bounds bounds;          // a number's, or a LEVEL=PRICE's price; zeros for a word
+  const char* key;        // where the JSON report carries it ("simulation.seed"); null for none
+  TextId prompt;          // the dialogue's question; `empty` when the dialogue does not ask it
+  TextId retry;           // after an answer the dialogue does not take
+  TextId help;            // its prose in --help; the range is written after it
+  TextId words;           // what a question of words accepts; `empty` for a number
+  TextId label;           // the page field's label; `empty` when the page has no field for it
   const char* pageDefault;
-  // Where the answer lands in the parameters; null when it is not one of them.
-  int32_t SimulationParameters::*integerField;
-  double SimulationParameters::*realField;
+  unsigned roles;
+  // Stores the answer, already read by its form and held to its bounds; false when the value is
+  // not one the question takes.
+  bool (*land)(Answers& answers, const AnswerValue& value);
 };
 
 std::span<const Question> questions();
 const Question& question(QuestionId id);
-// The report's key for the question; null when the report does not carry it.
-const char* questionKey(QuestionId id);
 // The question whose option (and page field) is `option`; null for none.
 const Question* questionByOption(const char* option);
+// The last part of the question's key: its name inside the object the report puts it in.
+const char* keyLeaf(const Question& question);
 
-// A level question's range on `machine`: the table's ends moved with the machine's top (the
-// start goes to top - 1, the target to top); other questions keep the table's.
-void rangeOnMachine(const Question& question, const Machine& machine, int64_t& low, int64_t& high);
+// A number question's range on `machine`: a level's high end moved with the machine's top (the
+// start goes to top - 1, the target to top); other questions keep the row's.
+Bounds boundsOnMachine(const Question& question, const Machine& machine);
+bool withinBounds(const Bounds& bounds, double value);  // NaN is not
 
-// What the question accepts, for its error lines and its page field: the table's words, but a
-// level's range written out on a machine other than the built-in one.
+// What the question accepts, for its error lines, its help and its page field: a number's range
+// on `machine` written out, or the row's words.
 std::string acceptsOnMachine(const Question& question, const Machine& machine,
                              TextEncoding encoding);
 
-// Whether a number read for the question is in its range (NaN is not).
-bool inQuestionRange(const Question& question, double value);
-
-// The whole text as the question's answer: a whole number or a decimal real by its form
-// (number_grammar.h), within its range. false for a question that takes no number.
-bool readWholeAnswer(const Question& question, const char* text, double& value);
-// The same with a level's range on `machine` (rangeOnMachine).
+// The whole text read as the question's answer on `machine`: a whole number or a decimal real by
+// its form (number_grammar.h), within its bounds there. false for a question that takes no
+// number.
 bool readAnswerOnMachine(const Question& question, const Machine& machine, const char* text,
                          double& value);
+
+// Reads `text` as the question's answer on `machine` and lands it; false when it is not one the
+// question takes. A switch lands a yes whatever the text.
+bool landAnswer(const Question& question, const Machine& machine, const char* text,
+                Answers& answers);
 
 }  // namespace enhance

@@ -1,83 +1,345 @@
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
-#include "simulator/questions/number_grammar.h"
+#include "simulator/questions/level_price.h"
 #include "simulator/questions/question.h"
 #include "simulator/rules/event_bonus.h"
 
 namespace enhance {
 namespace {
 
-using P = SimulationParameters;
-
-constexpr int64_t kMaxCokeBudget = INT64_C(1000000000000);    // 10^12
-constexpr int64_t kMaxEquipmentBudget = INT64_C(1000000000);  // 10^9
-constexpr int64_t kMaxPrice = INT64_C(1000000000000);            // 10^12
+constexpr double kMaxCokeBudget = 1e12;
+constexpr double kMaxEquipmentBudget = 1e9;
+constexpr double kMaxPrice = 1e12;
+// More threads than this gain nothing on any machine a player has, and each holds a few chunks of
+// sets in memory.
+constexpr int kMaxThreads = 256;
 constexpr TextId kNone = TextId::empty;
 
+using A = Answers;
+using V = AnswerValue;
+
+constexpr int32_t whole(const V& v) {
+  return static_cast<int32_t>(v.integer);
+}
+
+// A piece for sale, LEVEL=PRICE: each level once. Whether it fits the target waits for the end,
+// when the target is known (buysFitTheTarget).
+bool landBuy(A& a, const V& v) {
+  int32_t level = 0;
+  int64_t price = 0;
+  if (!readLevelPrice(v.text, level, price)) return false;
+  const auto at = static_cast<size_t>(level);
+  if (a.buyText[at]) return false;
+  a.buyText[at] = v.text;
+  a.prices.given = true;
+  a.prices.prices.pieceAt[at] = price;
+  return true;
+}
+
+bool landFormat(A& a, const V& v) {
+  static const struct {
+    const char* name;
+    OutputFormat format;
+  } kFormats[] = {
+      {"text", OutputFormat::kText}, {"json", OutputFormat::kJson}, {"csv", OutputFormat::kCsv}};
+  for (const auto& f : kFormats) {
+    if (std::strcmp(v.text, f.name) != 0) continue;
+    a.format = f.format;
+    return true;
+  }
+  return false;
+}
+
 constexpr Question kQuestions[] = {
-    {QuestionId::initialLevel, "initialLevel", QuestionKind::kLevel, kMinInitialLevel,
-     kMaxInitialLevel, "start", "start", TextId::askInitialLevel, TextId::retryInitialLevel,
-     TextId::acceptsStart, TextId::helpStart, TextId::labelStart, TextId::acceptsStart, "0",
-     &P::initialLevel, nullptr},
-    {QuestionId::targetLevel, "targetLevel", QuestionKind::kLevel, kMinTargetLevel, kMaxTargetLevel,
-     "target", "target", TextId::askTargetLevel, TextId::retryTargetLevel, TextId::acceptsTarget,
-     TextId::helpTarget, TextId::labelTarget, TextId::acceptsTarget, "12", &P::targetLevel,
-     nullptr},
-    {QuestionId::attemptsPerSet, "attemptsPerSet", QuestionKind::kCount, kMinAttemptsPerSet,
-     kMaxAttemptsPerSet, "attempts", "attempts", TextId::askAttempts, TextId::retryAttempts,
-     TextId::acceptsAttempts, TextId::helpAttempts, TextId::labelAttempts, TextId::acceptsAttempts,
-     "1000", &P::attemptsPerSet, nullptr},
-    // The page and the command line take any real in range, so the page names that range.
-    {QuestionId::repetitions, "repetitions", QuestionKind::kReal,
-     static_cast<int64_t>(kMinRepetitions), static_cast<int64_t>(kMaxRepetitions), "sets",
-     "simulation.sets", TextId::askRepetitions, TextId::retryRepetitions, TextId::acceptsSets,
-     TextId::helpSets, TextId::labelSets, TextId::acceptsSets, "2000", nullptr, &P::repetitions},
-    {QuestionId::countCoke, "countCoke", QuestionKind::kYesNo, 0, 1, "coke", nullptr,
-     TextId::askCountCoke, TextId::retryCountCoke, kNone, TextId::helpCoke, TextId::labelCoke,
-     TextId::acceptsYesNo, "1", &P::countCoke, nullptr},
-    {QuestionId::countEquipment, "countEquipment", QuestionKind::kYesNo, 0, 1, "equipment", nullptr,
-     TextId::askCountEquipment, TextId::retryCountEquipment, kNone, TextId::helpEquipment,
-     TextId::labelEquipment, TextId::acceptsYesNo, "1", &P::countEquipment, nullptr},
-    {QuestionId::budgetCoke, "budgetCoke", QuestionKind::kBudget, 0, kMaxCokeBudget, "budget-coke",
-     nullptr, kNone, kNone, TextId::acceptsBudgetCoke, TextId::helpBudgetCoke,
-     TextId::labelBudgetCoke, TextId::acceptsBudgetCoke, "", nullptr, nullptr},
-    {QuestionId::budgetEquipment, "budgetEquipment", QuestionKind::kBudget, 1, kMaxEquipmentBudget,
-     "budget-equipment", nullptr, kNone, kNone, TextId::acceptsBudgetEquipment,
-     TextId::helpBudgetEquipment, TextId::labelBudgetEquipment, TextId::acceptsBudgetEquipment, "",
-     nullptr, nullptr},
-    {QuestionId::cokePrice, "cokePrice", QuestionKind::kPrice, 0, kMaxPrice, "coke-price", nullptr,
-     kNone, kNone, TextId::acceptsCokePrice, TextId::helpCokePrice, TextId::labelCokePrice, TextId::acceptsCokePrice, "", nullptr,
-     nullptr},
-    {QuestionId::equipmentPrice, "equipmentPrice", QuestionKind::kPrice, 0, kMaxPrice,
-     "equipment-price", nullptr, kNone, kNone, TextId::acceptsEquipmentPrice,
-     TextId::helpEquipmentPrice, TextId::labelEquipmentPrice, TextId::acceptsEquipmentPrice, "", nullptr, nullptr},
-    // The range is the price's; the level's, below the target, is checked once the target is known.
-    {QuestionId::buy, "buy", QuestionKind::kLevelPrice, 0, kMaxPrice, "buy", nullptr, kNone, kNone,
-     TextId::acceptsBuy, TextId::helpBuy, TextId::labelBuy, TextId::acceptsBuy, "", nullptr, nullptr},
-    {QuestionId::seed, "seed", QuestionKind::kSeed, 0, UINT32_MAX, "seed", "simulation.seed", kNone,
-     kNone, TextId::acceptsSeed, TextId::helpSeed, TextId::labelSeed, TextId::acceptsSeed, "",
-     nullptr, nullptr},
-    {QuestionId::format, "format", QuestionKind::kWord, 0, 0, "format", nullptr, kNone, kNone,
-     TextId::acceptsFormat, TextId::helpFormat, kNone, kNone, nullptr, nullptr, nullptr},
-    {QuestionId::report, "report", QuestionKind::kPath, 0, 0, "report", nullptr, kNone, kNone,
-     TextId::acceptsReport, TextId::helpReport, kNone, kNone, nullptr, nullptr, nullptr},
-    {QuestionId::threads, "threads", QuestionKind::kCount, 1, kMaxThreads, "threads", nullptr,
-     kNone, kNone, TextId::acceptsThreads, TextId::helpThreads, kNone, kNone, nullptr, nullptr,
-     nullptr},
+    {.id = QuestionId::initialLevel,
+     .name = "initialLevel",
+     .option = "start",
+     .valueName = "S",
+     .kind = QuestionKind::kLevel,
+     .bounds = {kMinInitialLevel, kMaxInitialLevel, false},
+     .key = "start",
+     .prompt = TextId::askInitialLevel,
+     .retry = TextId::retryInitialLevel,
+     .help = TextId::helpStart,
+     .words = kNone,
+     .label = TextId::labelStart,
+     .pageDefault = "0",
+     .roles = kNeededToSimulate | kNeededForExact,
+     .land = [](A& a, const V& v) { return a.parameters.initialLevel = whole(v), true; }},
+    {.id = QuestionId::targetLevel,
+     .name = "targetLevel",
+     .option = "target",
+     .valueName = "T",
+     .kind = QuestionKind::kLevel,
+     .bounds = {kMinTargetLevel, kMaxTargetLevel, false},
+     .key = "target",
+     .prompt = TextId::askTargetLevel,
+     .retry = TextId::retryTargetLevel,
+     .help = TextId::helpTarget,
+     .words = kNone,
+     .label = TextId::labelTarget,
+     .pageDefault = "12",
+     .roles = kNeededToSimulate | kNeededForExact,
+     .land = [](A& a, const V& v) { return a.parameters.targetLevel = whole(v), true; }},
+    {.id = QuestionId::attemptsPerSet,
+     .name = "attemptsPerSet",
+     .option = "attempts",
+     .valueName = "N",
+     .kind = QuestionKind::kCount,
+     .bounds = {kMinAttemptsPerSet, kMaxAttemptsPerSet, false},
+     .key = "attempts",
+     .prompt = TextId::askAttempts,
+     .retry = TextId::retryAttempts,
+     .help = TextId::helpAttempts,
+     .words = kNone,
+     .label = TextId::labelAttempts,
+     .pageDefault = "1000",
+     .roles = kNeededToSimulate | kNeededForExact,
+     .land = [](A& a, const V& v) { return a.parameters.attemptsPerSet = whole(v), true; }},
+    // Any real in range: the rate divides by it as the dialogue's does.
+    {.id = QuestionId::repetitions,
+     .name = "repetitions",
+     .option = "sets",
+     .valueName = "R",
+     .kind = QuestionKind::kReal,
+     .bounds = {kMinRepetitions, kMaxRepetitions, false},
+     .key = "simulation.sets",
+     .prompt = TextId::askRepetitions,
+     .retry = TextId::retryRepetitions,
+     .help = TextId::helpSets,
+     .words = kNone,
+     .label = TextId::labelSets,
+     .pageDefault = "2000",
+     .roles = kNeededToSimulate | kNotWithExact,
+     .land = [](A& a, const V& v) { return a.parameters.repetitions = v.real, true; }},
+    {.id = QuestionId::countCoke,
+     .name = "countCoke",
+     .option = "coke",
+     .valueName = nullptr,
+     .kind = QuestionKind::kYesNo,
+     .bounds = {0, 1, false},
+     .key = nullptr,
+     .prompt = TextId::askCountCoke,
+     .retry = TextId::retryCountCoke,
+     .help = TextId::helpCoke,
+     .words = TextId::acceptsYesNo,
+     .label = TextId::labelCoke,
+     .pageDefault = "1",
+     .roles = kNotWithExact,
+     .land = [](A& a, const V& v) { return a.parameters.countCoke = whole(v), true; }},
+    {.id = QuestionId::countEquipment,
+     .name = "countEquipment",
+     .option = "equipment",
+     .valueName = nullptr,
+     .kind = QuestionKind::kYesNo,
+     .bounds = {0, 1, false},
+     .key = nullptr,
+     .prompt = TextId::askCountEquipment,
+     .retry = TextId::retryCountEquipment,
+     .help = TextId::helpEquipment,
+     .words = TextId::acceptsYesNo,
+     .label = TextId::labelEquipment,
+     .pageDefault = "1",
+     .roles = kNotWithExact,
+     .land = [](A& a, const V& v) { return a.parameters.countEquipment = whole(v), true; }},
+    {.id = QuestionId::budgetCoke,
+     .name = "budgetCoke",
+     .option = "budget-coke",
+     .valueName = "C",
+     .kind = QuestionKind::kBudget,
+     .bounds = {0, kMaxCokeBudget, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpBudgetCoke,
+     .words = kNone,
+     .label = TextId::labelBudgetCoke,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.coke = {true, v.integer}, true; }},
+    {.id = QuestionId::budgetEquipment,
+     .name = "budgetEquipment",
+     .option = "budget-equipment",
+     .valueName = "E",
+     .kind = QuestionKind::kBudget,
+     .bounds = {1, kMaxEquipmentBudget, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpBudgetEquipment,
+     .words = kNone,
+     .label = TextId::labelBudgetEquipment,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.equipment = {true, v.integer}, true; }},
+    {.id = QuestionId::cokePrice,
+     .name = "cokePrice",
+     .option = "coke-price",
+     .valueName = "P",
+     .kind = QuestionKind::kPrice,
+     .bounds = {0, kMaxPrice, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpCokePrice,
+     .words = kNone,
+     .label = TextId::labelCokePrice,
+     .pageDefault = "",
+     .roles = 0,
+     .land =
+         [](A& a, const V& v) {
+           a.prices.given = a.cokePriceGiven = true;
+           a.prices.prices.coke = v.integer;
+           return true;
+         }},
+    {.id = QuestionId::equipmentPrice,
+     .name = "equipmentPrice",
+     .option = "equipment-price",
+     .valueName = "Q",
+     .kind = QuestionKind::kPrice,
+     .bounds = {0, kMaxPrice, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpEquipmentPrice,
+     .words = kNone,
+     .label = TextId::labelEquipmentPrice,
+     .pageDefault = "",
+     .roles = 0,
+     .land =
+         [](A& a, const V& v) {
+           a.prices.given = a.equipmentPriceGiven = true;
+           a.prices.prices.piece = v.integer;
+           return true;
+         }},
+    // The bounds are the price's; the level's, below the target, is held once every answer is in.
+    {.id = QuestionId::buy,
+     .name = "buy",
+     .option = "buy",
+     .valueName = "LEVEL=PRICE",
+     .kind = QuestionKind::kLevelPrice,
+     .bounds = {0, kMaxPrice, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpBuy,
+     .words = TextId::acceptsBuy,
+     .label = TextId::labelBuy,
+     .pageDefault = "",
+     .roles = kRepeatable,
+     .land = landBuy},
+    {.id = QuestionId::seed,
+     .name = "seed",
+     .option = "seed",
+     .valueName = "SEED",
+     .kind = QuestionKind::kSeed,
+     .bounds = {0, UINT32_MAX, false},
+     .key = "simulation.seed",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSeed,
+     .words = kNone,
+     .label = TextId::labelSeed,
+     .pageDefault = "",
+     .roles = kNotWithExact,
+     .land =
+         [](A& a, const V& v) {
+           a.seed = static_cast<uint32_t>(v.integer);
+           return a.seedGiven = true;
+         }},
+    {.id = QuestionId::format,
+     .name = "format",
+     .option = "format",
+     .valueName = "F",
+     .kind = QuestionKind::kWord,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpFormat,
+     .words = TextId::acceptsFormat,
+     .label = kNone,
+     .pageDefault = nullptr,
+     .roles = 0,
+     .land = landFormat},
+    {.id = QuestionId::report,
+     .name = "report",
+     .option = "report",
+     .valueName = "FILE",
+     .kind = QuestionKind::kPath,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpReport,
+     .words = TextId::acceptsReport,
+     .label = kNone,
+     .pageDefault = nullptr,
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.report = v.text, *v.text != '\0'; }},
+    {.id = QuestionId::threads,
+     .name = "threads",
+     .option = "threads",
+     .valueName = "N",
+     .kind = QuestionKind::kCount,
+     .bounds = {1, kMaxThreads, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpThreads,
+     .words = kNone,
+     .label = kNone,
+     .pageDefault = nullptr,
+     .roles = kKeepsTheDialogue,
+     .land = [](A& a, const V& v) { return a.threads = whole(v), true; }},
     // The reports carry the file's machine itself, under "machine".
-    {QuestionId::rules, "rules", QuestionKind::kRulesPath, 0, 0, "rules", nullptr, kNone, kNone,
-     TextId::acceptsRules, TextId::helpRules, TextId::labelRules, TextId::acceptsRules, "", nullptr, nullptr},
-    // 0 is the scale's end but not a scale: the command line refuses it apart.
-    {QuestionId::successScale, "successScale", QuestionKind::kRealBonus,
-     static_cast<int64_t>(kMinBonusScale), static_cast<int64_t>(kMaxBonusScale), "success-scale",
-     "machine.success_scale", kNone, kNone, TextId::acceptsSuccessScale, TextId::helpSuccessScale,
-     TextId::labelSuccessScale, TextId::acceptsSuccessScale, "", nullptr, nullptr},
-    {QuestionId::successAdd, "successAdd", QuestionKind::kRealBonus,
-     static_cast<int64_t>(kMinBonusAdd), static_cast<int64_t>(kMaxBonusAdd), "success-add",
-     "machine.success_add", kNone, kNone, TextId::acceptsSuccessAdd, TextId::helpSuccessAdd,
-     TextId::labelSuccessAdd, TextId::acceptsSuccessAdd, "", nullptr, nullptr},
+    {.id = QuestionId::rules,
+     .name = "rules",
+     .option = "rules",
+     .valueName = "FILE",
+     .kind = QuestionKind::kRulesPath,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpRules,
+     .words = TextId::acceptsRules,
+     .label = TextId::labelRules,
+     .pageDefault = "",
+     .roles = kKeepsTheDialogue,
+     .land = [](A& a, const V& v) { return a.rules = v.text, *v.text != '\0'; }},
+    {.id = QuestionId::successScale,
+     .name = "successScale",
+     .option = "success-scale",
+     .valueName = "X",
+     .kind = QuestionKind::kRealBonus,
+     .bounds = {kMinBonusScale, kMaxBonusScale, true},
+     .key = "machine.success_scale",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSuccessScale,
+     .words = kNone,
+     .label = TextId::labelSuccessScale,
+     .pageDefault = "",
+     .roles = kKeepsTheDialogue,
+     .land = [](A& a, const V& v) { return a.bonus.scale = v.real, true; }},
+    {.id = QuestionId::successAdd,
+     .name = "successAdd",
+     .option = "success-add",
+     .valueName = "P",
+     .kind = QuestionKind::kRealBonus,
+     .bounds = {kMinBonusAdd, kMaxBonusAdd, false},
+     .key = "machine.success_add",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSuccessAdd,
+     .words = kNone,
+     .label = TextId::labelSuccessAdd,
+     .pageDefault = "",
+     .roles = kKeepsTheDialogue,
+     .land = [](A& a, const V& v) { return a.bonus.add = v.real, true; }},
 };
 
 constexpr bool rowsInIdOrder() {
@@ -89,124 +351,18 @@ static_assert(rowsInIdOrder(), "question() finds a row by its id");
 
 }  // namespace
 
-NumberForm numberForm(QuestionKind kind) {
-  switch (kind) {
-    case QuestionKind::kLevel:
-    case QuestionKind::kCount:
-    case QuestionKind::kYesNo:
-    case QuestionKind::kSeed:
-    case QuestionKind::kBudget:
-    case QuestionKind::kPrice:
-      return NumberForm::kInteger;
-    case QuestionKind::kReal:
-    case QuestionKind::kRealBonus:
-      return NumberForm::kReal;
-    case QuestionKind::kWord:
-    case QuestionKind::kPath:
-    case QuestionKind::kLevelPrice:
-    case QuestionKind::kRulesPath:
-      return NumberForm::kNone;
-  }
-  return NumberForm::kNone;
-}
-
-const char* questionKindName(QuestionKind kind) {
-  switch (kind) {
-    case QuestionKind::kLevel:
-      return "level";
-    case QuestionKind::kCount:
-      return "count";
-    case QuestionKind::kReal:
-      return "real";
-    case QuestionKind::kYesNo:
-      return "yes/no";
-    case QuestionKind::kSeed:
-      return "seed";
-    case QuestionKind::kBudget:
-      return "budget";
-    case QuestionKind::kWord:
-      return "word";
-    case QuestionKind::kPath:
-      return "path";
-    case QuestionKind::kPrice:
-      return "price";
-    case QuestionKind::kLevelPrice:
-      return "level=price";
-    case QuestionKind::kRulesPath:
-      return "rules file";
-    case QuestionKind::kRealBonus:
-      return "real bonus";
-  }
-  return "";
-}
-
 std::span<const Question> questions() {
   return kQuestions;
 }
 
 const Question& question(QuestionId id) {
-  // The rows are in the order of their ids.
   return kQuestions[static_cast<size_t>(id)];
-}
-
-const char* questionKey(QuestionId id) {
-  return question(id).key;
 }
 
 const Question* questionByOption(const char* option) {
   for (const Question& q : kQuestions)
-    if (q.option && std::strcmp(q.option, option) == 0) return &q;
+    if (std::strcmp(q.option, option) == 0) return &q;
   return nullptr;
-}
-
-void rangeOnMachine(const Question& q, const Machine& machine, int64_t& low, int64_t& high) {
-  low = q.low;
-  high = q.kind == QuestionKind::kLevel ? q.high - kTopLevel + machine.top : q.high;
-}
-
-std::string acceptsOnMachine(const Question& q, const Machine& machine, TextEncoding encoding) {
-  if (q.kind != QuestionKind::kLevel || machine.top == kTopLevel) return text(q.accepts, encoding);
-  int64_t low = 0, high = 0;
-  rangeOnMachine(q, machine, low, high);
-  // The range's format in CP932 holds no '%' but its conversions: no trail byte is 0x25.
-  char accepts[128];
-  std::snprintf(accepts, sizeof accepts, text(TextId::acceptsLevelRange, encoding),
-                static_cast<int>(low), static_cast<int>(high));
-  return accepts;
-}
-
-bool inQuestionRange(const Question& q, double value) {
-  // Written so that NaN fails. 0 is the scale's end but not a scale.
-  if (q.id == QuestionId::successScale && !(value > kMinBonusScale)) return false;
-  return value >= static_cast<double>(q.low) && value <= static_cast<double>(q.high);
-}
-
-bool readAnswerOnMachine(const Question& q, const Machine& machine, const char* text,
-                         double& value) {
-  double read = 0.0;
-  switch (numberForm(q.kind)) {
-    case NumberForm::kInteger: {
-      int64_t whole = 0;
-      if (!readWholeInteger(text, whole)) return false;
-      read = static_cast<double>(whole);
-      break;
-    }
-    case NumberForm::kReal:
-      if (!readWholeReal(text, read)) return false;
-      break;
-    case NumberForm::kNone:
-      return false;
-  }
-  if (!inQuestionRange(q, read)) return false;
-  int64_t low = 0, high = 0;
-  rangeOnMachine(q, machine, low, high);
-  if (read > static_cast<double>(high)) return false;
-  value = read;
-  return true;
-}
-
-bool readWholeAnswer(const Question& q, const char* text, double& value) {
-  return readAnswerOnMachine(q, kDesignMachine, text, value);
 }
 
 }  // namespace enhance

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "simulator/questions/question.h"
 #include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/tallies.h"
@@ -10,6 +11,11 @@
 
 namespace enhance {
 namespace {
+
+// A question's answer under its row's key, in the object the key's path names.
+const char* leafOf(QuestionId id) {
+  return keyLeaf(question(id));
+}
 
 using Json = nlohmann::ordered_json;
 
@@ -120,8 +126,8 @@ Json simulationJson(const SimulationParameters& p, const ExactReport& exact,
   const PassResults& r = simulation.results;
   const double setsRun = std::floor(p.repetitions);
   Json j = Json::object();
-  j["seed"] = simulation.seed;
-  j["sets"] = measure(p.repetitions);
+  j[leafOf(QuestionId::seed)] = simulation.seed;
+  j[leafOf(QuestionId::repetitions)] = measure(p.repetitions);
   j["successful_sets"] = measure(r.successfulSets);
   j["success_rate"] = measure(r.successfulSets / p.repetitions);
   const Interval ci = wilsonInterval95(r.successfulSets, setsRun);
@@ -138,8 +144,8 @@ Json machineJson(const MachineInUse& m) {
   Json j = Json::object();
   j["name"] = machineNameUtf8(m);
   j["top"] = m.machine.top;
-  j["success_scale"] = m.bonus.scale;
-  j["success_add"] = m.bonus.add;
+  j[leafOf(QuestionId::successScale)] = m.bonus.scale;
+  j[leafOf(QuestionId::successAdd)] = m.bonus.add;
   Json& levels = j["levels"] = Json::array();
   for (int32_t level = 0; level <= m.machine.top; ++level) {
     const LevelRule& rule = m.machine.levels[level];
@@ -158,9 +164,9 @@ Json machineJson(const MachineInUse& m) {
 nlohmann::ordered_json reportJson(const SimulationParameters& p, const ExactReport& exact,
                                   const SimulationReport* simulation, const MachineInUse& machine) {
   Json j = Json::object();
-  j["start"] = whole(p.initialLevel);
-  j["target"] = whole(p.targetLevel);
-  j["attempts"] = whole(p.attemptsPerSet);
+  j[leafOf(QuestionId::initialLevel)] = whole(p.initialLevel);
+  j[leafOf(QuestionId::targetLevel)] = whole(p.targetLevel);
+  j[leafOf(QuestionId::attemptsPerSet)] = whole(p.attemptsPerSet);
   j["machine"] = machineJson(machine);
   j["exact"] = exactJson(exact, p.targetLevel);
   if (simulation) j["simulation"] = simulationJson(p, exact, *simulation);

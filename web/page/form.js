@@ -13,7 +13,7 @@ function fieldShell(question, texts) {
   const error = document.createElement('p');
   error.className = 'range';
   error.id = `${question.name}-range`;
-  error.textContent = format(texts.pageInvalid, texts[question.invalid].trim());
+  error.textContent = format(texts.pageInvalid, question.accepts);
   error.hidden = true;
   return { field, error };
 }

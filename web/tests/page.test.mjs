@@ -155,27 +155,29 @@ describe('an address with inputs', () => {
 
 describe('a value out of range', () => {
   const good = { start: 0, target: 12, attempts: 1000, sets: 2000, coke: 1, equipment: 1, seed: 1 };
-  // The field, its bad value, and the text that names its range.
+  // The field, its bad value, and the words that name its range.
+  const BUY_ACCEPTS = 'LEVEL=PRICE、LEVELは目標未満で重複なし、PRICEは0～1000000000000の整数、'
+    + '+0は--equipment-priceと同じ値';
   const cases = [
-    ['start', '16', 'acceptsStart'],
-    ['start', 'abc', 'acceptsStart'],
-    ['target', '0', 'acceptsTarget'],
-    ['attempts', '10001', 'acceptsAttempts'],
-    ['attempts', '2.5', 'acceptsAttempts'],
-    ['sets', '0.5', 'acceptsSets'],
-    ['sets', '9007199254740992', 'acceptsSets'],
-    ['sets', '0x1p4', 'acceptsSets'],
-    ['coke', '2', 'acceptsYesNo'],
-    ['equipment', '-1', 'acceptsYesNo'],
-    ['budget-coke', '-1', 'acceptsBudgetCoke'],
-    ['budget-equipment', '0', 'acceptsBudgetEquipment'],
-    ['seed', '4294967296', 'acceptsSeed'],
-    ['coke-price', '-1', 'acceptsCokePrice'],
-    ['equipment-price', '1.5', 'acceptsEquipmentPrice'],
-    ['buy', '12=100', 'acceptsBuy'],
-    ['buy', '3=', 'acceptsBuy'],
-    ['success-scale', '0', 'acceptsSuccessScale'],
-    ['success-add', '100.5', 'acceptsSuccessAdd'],
+    ['start', '16', '0～15の整数'],
+    ['start', 'abc', '0～15の整数'],
+    ['target', '0', '1～16の整数'],
+    ['attempts', '10001', '1～10000の整数'],
+    ['attempts', '2.5', '1～10000の整数'],
+    ['sets', '0.5', '1～9007199254740991の実数'],
+    ['sets', '9007199254740992', '1～9007199254740991の実数'],
+    ['sets', '0x1p4', '1～9007199254740991の実数'],
+    ['coke', '2', '0（いいえ）か1（はい）'],
+    ['equipment', '-1', '0（いいえ）か1（はい）'],
+    ['budget-coke', '-1', '0～1000000000000の整数'],
+    ['budget-equipment', '0', '1～1000000000の整数'],
+    ['seed', '4294967296', '0～4294967295の整数'],
+    ['coke-price', '-1', '0～1000000000000の整数'],
+    ['equipment-price', '1.5', '0～1000000000000の整数'],
+    ['buy', '12=100', BUY_ACCEPTS],
+    ['buy', '3=', BUY_ACCEPTS],
+    ['success-scale', '0', '0～100の実数、0は除く'],
+    ['success-add', '100.5', '-100～100の実数'],
   ];
   for (const [field, value, range] of cases) {
     it(`${field}=${value} marks its field with the range and runs nothing`, async () => {
@@ -192,7 +194,7 @@ describe('a value out of range', () => {
         progress: !document.getElementById('progress').hidden,
       }), field);
       assert.deepEqual(state, {
-        invalid: true, shown: true, message: texts.pageInvalid.replace('%s', texts[range]),
+        invalid: true, shown: true, message: texts.pageInvalid.replace('%s', range),
         describedBy: `${field}-range`, ariaInvalid: 'true', othersInvalid: 0,
         simulated: false, progress: false,
       });

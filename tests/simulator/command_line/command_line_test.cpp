@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,11 +134,14 @@ TEST(CommandLine, EveryOptionNamesItselfWhenGivenWrong) {
   for (const OptionRow& row : commandLineOptions()) {
     const std::string name = std::string("--") + row.name;
     std::vector<std::vector<std::string>> wrong;
-    if (row.value == OptionValue::kNone) wrong.push_back({name + "=1"});
-    if (row.value != OptionValue::kNone) wrong.push_back({name});
-    if (row.value == OptionValue::kInteger || row.value == OptionValue::kReal) {
-      wrong.push_back({name, std::to_string(row.low - 1)});
-      wrong.push_back({name, std::to_string(row.high + 1)});
+    if (!row.takesValue) wrong.push_back({name + "=1"});
+    if (row.takesValue) wrong.push_back({name});
+    const bool number =
+        row.takesValue && numberForm(row.question->kind) != NumberForm::kNone;
+    if (number) {
+      const Bounds b = row.question->bounds;
+      wrong.push_back({name, std::to_string(static_cast<int64_t>(b.low) - (b.lowExcluded ? 0 : 1))});
+      wrong.push_back({name, std::to_string(static_cast<int64_t>(b.high) + 1)});
     }
     // LEVEL=PRICE: read whole, each level once, the level below the target (known at the end),
     // and a +0 piece, being a new piece, at the new piece's price.
@@ -149,7 +153,8 @@ TEST(CommandLine, EveryOptionNamesItselfWhenGivenWrong) {
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
       };
-      const std::string tooDear = "1=" + std::to_string(row.high + 1);
+      const std::string tooDear =
+          "1=" + std::to_string(static_cast<int64_t>(row.question->bounds.high) + 1);
       wrong.push_back(plus({name, "3"}));
       wrong.push_back(plus({name, "=5"}));
       wrong.push_back(plus({name, "3="}));
@@ -167,7 +172,11 @@ TEST(CommandLine, EveryOptionNamesItselfWhenGivenWrong) {
       const CommandRun run = runWith(args);
       EXPECT_EQ(run.status, 2) << shown;
       EXPECT_EQ(run.err.rfind("enhance-sim: " + name + " ", 0), 0u) << shown << ": " << run.err;
-      EXPECT_NE(run.err.find(text(row.accepts, TextEncoding::Utf8)), std::string::npos) << shown;
+      if (row.takesValue) {
+        EXPECT_NE(run.err.find(acceptsOnMachine(*row.question, kDesignMachine, TextEncoding::Utf8)),
+                  std::string::npos)
+            << shown;
+      }
       EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), kHint) << shown;
       EXPECT_EQ(run.out, "") << shown;
       EXPECT_EQ(run.passes + run.seedsAsked, 0) << shown;
@@ -204,6 +213,28 @@ double numberAt(const Json& v, const std::string& path) {
 bool isNull(const Json& v, const std::string& path) {
   const Json* m = jsonAt(v, path);
   return m && m->is_null();
+}
+
+// Each question the report carries is under its row's key, with the value given.
+TEST(CommandLine, EveryQuestionsKeyHoldsItsAnswer) {
+  const CommandRun run =
+      runWith({"--start", "2", "--target", "5", "--attempts", "40", "--sets", "7.5", "--seed", "9",
+               "--success-scale", "0.5", "--success-add", "3", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json v = parsed(run.out);
+  const std::map<QuestionId, double> given = {
+      {QuestionId::initialLevel, 2},   {QuestionId::targetLevel, 5},
+      {QuestionId::attemptsPerSet, 40}, {QuestionId::repetitions, 7.5},
+      {QuestionId::seed, 9},           {QuestionId::successScale, 0.5},
+      {QuestionId::successAdd, 3}};
+  size_t keyed = 0;
+  for (const Question& q : questions()) {
+    if (!q.key) continue;
+    ++keyed;
+    ASSERT_TRUE(given.count(q.id)) << q.key;
+    EXPECT_EQ(numberAt(v, q.key), given.at(q.id)) << q.key;
+  }
+  EXPECT_EQ(keyed, given.size());
 }
 
 TEST(CommandLine, ExactJsonOfTheCertainClimb) {

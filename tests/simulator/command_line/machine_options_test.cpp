@@ -378,5 +378,40 @@ TEST(MachineOptions, TheDialogueAsksWithinTheMachinesRanges) {
   EXPECT_EQ(onFile.out, expected);
 }
 
+// A machine up to +30 takes a start of +20 and a target of +25 at every door: its levels' range
+// follows its top, not the built-in one. Every level below the top is a sure step, so 5 attempts
+// reach +25 with chance 1.
+TEST(MachineOptions, ATallMachineTakesItsHighLevelsAtEveryDoor) {
+  std::string text = "name = \"tall\"\n";
+  for (int level = 0; level <= 30; ++level)
+    text += std::string("[[level]]\nsuccess = ") + (level < 30 ? "1.0" : "0.0") +
+            "\ncoke = 1\nfail_to = 0\ndestroy = false\n";
+  const RulesFile tall("tall.toml", text);
+
+  const CommandRun exact = runWith({"--rules", tall.name(), "--exact", "--start", "20", "--target",
+                                    "25", "--attempts", "5", "--format", "json"});
+  EXPECT_EQ(exact.status, 0) << exact.err;
+  const Json v = Json::parse(exact.out);
+  EXPECT_EQ(v["exact"]["success_probability"], 1.0);
+  EXPECT_EQ(v["start"], 20);
+
+  const CommandRun pass = runWith({"--rules", tall.name(), "--start", "20", "--target", "25",
+                                   "--attempts", "5", "--sets", "3"});
+  EXPECT_EQ(pass.status, 0) << pass.err;
+  EXPECT_NE(pass.out.find("成功率：100.0000%"), std::string::npos) << pass.out;
+
+  const CommandRun beyond = runWith({"--rules", tall.name(), "--exact", "--start", "30",
+                                     "--target", "25", "--attempts", "5"});
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_EQ(beyond.err, "enhance-sim: --start に「30」は指定できません(0～29の整数)\n" + kHint);
+
+  const CommandRun dialogue = runWith({"--rules", tall.name()}, "20 25 5 3 0 0 0");
+  EXPECT_EQ(dialogue.status, 0) << dialogue.err;
+  EXPECT_NE(dialogue.out.find("+20からスタート、+25を目標として5回強化機に突っ込む\n"),
+            std::string::npos)
+      << dialogue.out;
+  EXPECT_EQ(dialogue.out.find("anoあの"), std::string::npos) << dialogue.out;
+}
+
 }  // namespace
 }  // namespace enhance

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "simulator/command_line/option_table.h"
-#include "simulator/command_line/parse_command_line.h"
+#include "simulator/command_line/help.h"
 #include "simulator/questions/question.h"
 #include "support/memory_stream.h"
 
@@ -23,21 +23,19 @@ TEST(QuestionTable, RowsAreFoundByTheirIdsNamesAndOptions) {
   for (const Question& q : questions()) {
     EXPECT_EQ(&question(q.id), &q) << q.name;
     EXPECT_TRUE(names.insert(q.name).second) << q.name;
-    if (q.option) {
-      EXPECT_TRUE(options.insert(q.option).second) << q.option;
-      EXPECT_EQ(questionByOption(q.option), &q) << q.option;
-    }
+    EXPECT_TRUE(options.insert(q.option).second) << q.option;
+    EXPECT_EQ(questionByOption(q.option), &q) << q.option;
+    EXPECT_NE(q.land, nullptr) << q.name;
     if (q.key) {
       EXPECT_TRUE(keys.insert(q.key).second) << q.key;
     }
-    EXPECT_EQ(questionKey(q.id), q.key) << q.name;
   }
   EXPECT_EQ(questionByOption("exact"), nullptr);
 }
 
 // The six fields of the parameters, in the design's order, each asked once by the dialogue.
 TEST(QuestionTable, TheDialogueAsksForEachParameterOnceInOrder) {
-  SimulationParameters p{};
+  Answers a = noAnswers();
   int asked = 0;
   for (const Question& q : questions()) {
     if (q.prompt == TextId::empty) {
@@ -46,25 +44,22 @@ TEST(QuestionTable, TheDialogueAsksForEachParameterOnceInOrder) {
     }
     ++asked;
     ASSERT_NE(q.retry, TextId::empty) << q.name;
-    ASSERT_NE(q.integerField == nullptr, q.realField == nullptr) << q.name;
-    if (q.integerField) p.*q.integerField = asked;
-    if (q.realField) p.*q.realField = asked;
+    EXPECT_TRUE(q.land(a, {nullptr, asked, static_cast<double>(asked)})) << q.name;
   }
   EXPECT_EQ(asked, 6);
-  EXPECT_EQ(p.initialLevel, 1);
-  EXPECT_EQ(p.targetLevel, 2);
-  EXPECT_EQ(p.attemptsPerSet, 3);
-  EXPECT_EQ(p.repetitions, 4.0);
-  EXPECT_EQ(p.countCoke, 5);
-  EXPECT_EQ(p.countEquipment, 6);
+  EXPECT_EQ(a.parameters.initialLevel, 1);
+  EXPECT_EQ(a.parameters.targetLevel, 2);
+  EXPECT_EQ(a.parameters.attemptsPerSet, 3);
+  EXPECT_EQ(a.parameters.repetitions, 4.0);
+  EXPECT_EQ(a.parameters.countCoke, 5);
+  EXPECT_EQ(a.parameters.countEquipment, 6);
 }
 
-// getopt_long's rows: one per question with an option, in the table's order, then the three
-// actions; --help shows each question's lines in that order.
-TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionAndNoOther) {
+// getopt_long's rows: one per question, in the table's order, then the three actions. --help
+// gives each question one line of the option column, and each usage line names its options.
+TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionOnce) {
   std::vector<std::string> fromQuestions, fromRows, actions;
-  for (const Question& q : questions())
-    if (q.option) fromQuestions.push_back(q.option);
+  for (const Question& q : questions()) fromQuestions.push_back(q.option);
   for (const OptionRow& row : commandLineOptions()) {
     if (!row.question) {
       actions.push_back(row.name);
@@ -72,9 +67,6 @@ TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionAndNoOther) {
     }
     fromRows.push_back(row.name);
     EXPECT_STREQ(row.name, row.question->option);
-    EXPECT_EQ(row.low, row.question->low) << row.name;
-    EXPECT_EQ(row.high, row.question->high) << row.name;
-    EXPECT_EQ(row.accepts, row.question->accepts) << row.name;
   }
   EXPECT_EQ(fromRows, fromQuestions);
   EXPECT_EQ(actions, (std::vector<std::string>{"exact", "help", "version"}));
@@ -84,12 +76,59 @@ TEST(QuestionTable, TheOptionsAndTheHelpNameEveryQuestionAndNoOther) {
   printHelp(help);
   help.flush();
   const std::string shown = out.contents();
-  size_t from = 0;
   for (const Question& q : questions()) {
-    const size_t at = shown.find(utf8(q.help), from);
-    EXPECT_NE(at, std::string::npos) << q.name;
-    if (at != std::string::npos) from = at;
+    const std::string column =
+        std::string("\n  --") + q.option + (q.valueName ? std::string(" ") + q.valueName : "");
+    size_t lines = 0;
+    for (size_t at = shown.find(column); at != std::string::npos; at = shown.find(column, at + 1))
+      if (at + column.size() < shown.size() &&
+          (shown[at + column.size()] == ' ' || shown[at + column.size()] == '\n'))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << q.option;
+    // The prose's own line breaks are indented under the option column.
+    std::string prose = utf8(q.help);
+    for (size_t at = prose.find('\n'); at != std::string::npos; at = prose.find('\n', at + 1))
+      prose.insert(at + 1, std::string(17, ' '));
+    EXPECT_NE(shown.find(prose), std::string::npos) << q.option;
+    if (q.kind != QuestionKind::kYesNo) {
+      EXPECT_NE(shown.find(acceptsOnMachine(q, kDesignMachine, TextEncoding::Utf8)),
+                std::string::npos)
+          << q.option;
+    }
   }
+  // The usage: what a pass needs bare, the rest in brackets.
+  EXPECT_NE(shown.find("enhance-sim --start S --target T --attempts N --sets R [--coke]"),
+            std::string::npos);
+  EXPECT_NE(shown.find("enhance-sim --exact --start S --target T --attempts N [--budget-coke C]"),
+            std::string::npos);
+  EXPECT_NE(shown.find("[--buy LEVEL=PRICE]..."), std::string::npos);
+  EXPECT_NE(shown.find("enhance-sim --help | --version\n"), std::string::npos);
+}
+
+// What each number question accepts, written from its bounds; the words of the others.
+TEST(QuestionTable, AcceptsIsWrittenFromTheBounds) {
+  Machine tall = kDesignMachine;
+  tall.top = 30;
+  const struct {
+    QuestionId id;
+    const Machine& machine;
+    const char* accepts;
+  } cases[] = {
+      {QuestionId::initialLevel, kDesignMachine, "0～15の整数"},
+      {QuestionId::targetLevel, tall, "1～30の整数"},
+      {QuestionId::repetitions, kDesignMachine, "1～9007199254740991の実数"},
+      {QuestionId::seed, kDesignMachine, "0～4294967295の整数"},
+      {QuestionId::budgetCoke, kDesignMachine, "0～1000000000000の整数"},
+      {QuestionId::successScale, kDesignMachine, "0～100の実数、0は除く"},
+      {QuestionId::successAdd, kDesignMachine, "-100～100の実数"},
+      {QuestionId::buy, kDesignMachine,
+       "LEVEL=PRICE、LEVELは目標未満で重複なし、PRICEは0～1000000000000の整数、"
+       "+0は--equipment-priceと同じ値"},
+      {QuestionId::format, kDesignMachine, "text、json、csvのいずれか"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(acceptsOnMachine(question(c.id), c.machine, TextEncoding::Utf8), c.accepts)
+        << question(c.id).name;
 }
 
 // The page's fields: every question of the command line but how it writes its report and how
@@ -99,10 +138,9 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
   for (const Question& q : questions()) {
     if (q.label == TextId::empty) continue;
     fields.push_back(q.option);
-    EXPECT_NE(q.invalid, TextId::empty) << q.name;
     ASSERT_NE(q.pageDefault, nullptr) << q.name;
     double value = 0.0;
-    EXPECT_TRUE(*q.pageDefault == '\0' || readWholeAnswer(q, q.pageDefault, value)) << q.name;
+    EXPECT_TRUE(*q.pageDefault == '\0' || readAnswerOnMachine(q, kDesignMachine, q.pageDefault, value)) << q.name;
   }
   EXPECT_EQ(fields, (std::vector<std::string>{"start", "target", "attempts", "sets", "coke",
                                               "equipment", "budget-coke", "budget-equipment",
@@ -113,13 +151,14 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
     EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
 }
 
-// Every number the question's texts write is an end of its range, and where a text writes a
-// range "low～high" it is the table's. The texts are the design's, so they stay as written and
-// this ties them to the table.
-TEST(QuestionTable, TextsWriteTheTablesRanges) {
+// The dialogue's texts are the design's and write their ranges themselves (a level's high end
+// through %d): every number in them is an end of the row's bounds.
+TEST(QuestionTable, TheDialoguesTextsWriteTheRowsBounds) {
   for (const Question& q : questions()) {
-    const std::string low = std::to_string(q.low), high = std::to_string(q.high);
-    for (const TextId id : {q.prompt, q.retry, q.accepts, q.help, q.label, q.invalid}) {
+    if (q.prompt == TextId::empty) continue;
+    const std::string low = std::to_string(static_cast<int64_t>(q.bounds.low));
+    const std::string high = std::to_string(static_cast<int64_t>(q.bounds.high));
+    for (const TextId id : {q.prompt, q.retry}) {
       const std::string t = utf8(id);
       for (size_t i = 0; i < t.size();) {
         if (t[i] < '0' || t[i] > '9') {
@@ -132,17 +171,11 @@ TEST(QuestionTable, TextsWriteTheTablesRanges) {
         EXPECT_TRUE(number == low || number == high) << q.name << ": " << number << " in " << t;
         i = end;
       }
-    }
-    if (numberForm(q.kind) == NumberForm::kNone || q.kind == QuestionKind::kYesNo) continue;
-    const std::string range = low + "～" + high;
-    EXPECT_NE(utf8(q.accepts).find(range), std::string::npos) << q.name;
-    EXPECT_NE(utf8(q.help).find(range), std::string::npos) << q.name;
-    if (q.kind == QuestionKind::kLevel || q.kind == QuestionKind::kCount) {
-      if (q.prompt != TextId::empty) {
-        EXPECT_NE(utf8(q.prompt).find(range), std::string::npos);
+      if (q.kind == QuestionKind::kLevel) {
+        EXPECT_NE(t.find(low + "～%d"), std::string::npos) << q.name;
       }
-      if (q.retry != TextId::empty) {
-        EXPECT_NE(utf8(q.retry).find(range), std::string::npos);
+      if (q.kind == QuestionKind::kCount) {
+        EXPECT_NE(t.find(low + "～" + high), std::string::npos) << q.name;
       }
     }
   }
@@ -186,7 +219,7 @@ TEST(QuestionTable, AWholeAnswerIsANumberOfItsFormInItsRange) {
   };
   for (const Case& c : cases) {
     double value = -1.0;
-    EXPECT_EQ(readWholeAnswer(question(c.id), c.text, value), c.taken)
+    EXPECT_EQ(readAnswerOnMachine(question(c.id), kDesignMachine, c.text, value), c.taken)
         << question(c.id).name << " " << c.text;
     if (c.taken) {
       EXPECT_EQ(value, c.value) << question(c.id).name << " " << c.text;
@@ -195,7 +228,8 @@ TEST(QuestionTable, AWholeAnswerIsANumberOfItsFormInItsRange) {
 }
 
 // A level's answer on another machine: its range follows that machine's top (+2 here), so that a
-// target the machine cannot reach is refused before anything is computed for it.
+// target the machine cannot reach is refused before anything is computed for it, and a taller
+// machine's high levels are taken.
 TEST(QuestionTable, ALevelAnswerIsReadOnTheMachineInUse) {
   Machine small{};
   small.top = 2;
@@ -204,6 +238,9 @@ TEST(QuestionTable, ALevelAnswerIsReadOnTheMachineInUse) {
     const char* text;
     bool taken;
   };
+  // And one up to +30, whose start may pass the built-in machine's.
+  Machine tall{};
+  tall.top = 30;
   const Case cases[] = {
       {QuestionId::initialLevel, "1", true},  {QuestionId::initialLevel, "2", false},
       {QuestionId::targetLevel, "2", true},   {QuestionId::targetLevel, "3", false},
@@ -212,6 +249,16 @@ TEST(QuestionTable, ALevelAnswerIsReadOnTheMachineInUse) {
   for (const Case& c : cases) {
     double value = -1.0;
     EXPECT_EQ(readAnswerOnMachine(question(c.id), small, c.text, value), c.taken)
+        << question(c.id).name << " " << c.text;
+  }
+  const Case onTall[] = {
+      {QuestionId::initialLevel, "20", true}, {QuestionId::initialLevel, "29", true},
+      {QuestionId::initialLevel, "30", false}, {QuestionId::targetLevel, "30", true},
+      {QuestionId::targetLevel, "31", false},
+  };
+  for (const Case& c : onTall) {
+    double value = -1.0;
+    EXPECT_EQ(readAnswerOnMachine(question(c.id), tall, c.text, value), c.taken)
         << question(c.id).name << " " << c.text;
   }
 }

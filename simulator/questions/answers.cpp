@@ -1,0 +1,29 @@
+#include "simulator/questions/answers.h"
+
+#include "simulator/questions/level_price.h"
+
+namespace enhance {
+
+Answers noAnswers() {
+  Answers a{};
+  a.format = OutputFormat::kText;
+  a.prices = noPricesAsked();
+  a.bonus = kNoBonus;
+  return a;
+}
+
+const char* buysFitTheTarget(Answers& a) {
+  for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
+    const char* given = a.buyText[level];
+    if (!given) continue;
+    const int64_t price = a.prices.prices.pieceAt[level];
+    if (!buyFitsTarget(level, price, a.parameters.targetLevel, a.equipmentPriceGiven,
+                       a.prices.prices.piece))
+      return given;
+    // A +0 piece is a new piece: its price is the new piece's.
+    if (level == 0) a.prices.prices.piece = price;
+  }
+  return nullptr;
+}
+
+}  // namespace enhance

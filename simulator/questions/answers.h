@@ -1,0 +1,42 @@
+// The player's answers to every question, in one plain record that each door fills the same way:
+// the dialogue, the command line and the page, each through the questions' rows.
+#pragma once
+
+#include <cstdint>
+
+#include "simulator/analysis/exact_report.h"
+#include "simulator/rules/event_bonus.h"
+#include "simulator/rules/machine.h"
+#include "simulator/rules/simulation_parameters.h"
+
+namespace enhance {
+
+enum class OutputFormat { kText, kJson, kCsv };
+
+struct Answers {
+  SimulationParameters parameters;
+  bool seedGiven;
+  uint32_t seed;
+  OutputFormat format;
+  int threads;         // 0: as many as the pass gains from
+  const char* report;  // the HTML page's path; null for none
+  Budget coke;         // the budgets the player asks the chance for
+  Budget equipment;
+  bool cokePriceGiven, equipmentPriceGiven;
+  PricesAsked prices;  // the prices named, and the pieces for sale
+  // Each piece for sale as typed, by its level (null where none): held against the target once
+  // every answer is in (buysFitTheTarget).
+  const char* buyText[kMaxMachineLevels];
+  const char* rules;  // the rules file's path or text; null for the built-in machine
+  EventBonus bonus;   // as given; kNoBonus when none is
+};
+
+// Nothing answered yet: no seed, budget, price, file or bonus; text out; the pass's own threads.
+Answers noAnswers();
+
+// Each piece for sale below the target, a +0 piece (a new piece) at the equipment's price when
+// that is named too; the +0 piece's price becomes the new piece's. Null when all fit; else the
+// text of the first that does not.
+const char* buysFitTheTarget(Answers& answers);
+
+}  // namespace enhance
