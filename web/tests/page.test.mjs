@@ -241,7 +241,7 @@ describe('a machine pasted in', () => {
     await paste(SMALL_MACHINE);
     // The target left at 12 is past the small machine's top: the range said is the machine's.
     await page.waitForSelector('#field-target.invalid');
-    const range = texts.acceptsLevelRange.replace('%d', '1').replace('%d', '2');
+    const range = '1～2の整数';
     assert.equal(await page.$eval('#target-range', (p) => p.textContent),
       texts.pageInvalid.replace('%s', range));
     await page.$eval('#target', (input) => {
