@@ -44,7 +44,8 @@ inline constexpr LevelRule kLevelRules[kLevelCount] = {
     {0.0, 0, true, 18},     // +16
 };
 
-// The chance of success by level before the attempt, for +0..+15: the game's own table.
+// The chance of success by level before the attempt, for +0..+15: the game's own table, as the
+// tests hold the engine to it. The product reads kLevelRules.
 inline constexpr int32_t kTableLevels = kTopLevel;
 inline constexpr std::array<double, kTableLevels> SuccessTable = [] {
   std::array<double, kTableLevels> table{};

@@ -24,8 +24,4 @@ inline constexpr double kMinRepetitions = 1.0;
 // Above 2^53 a double set counter stops growing and the pass would never end.
 inline constexpr double kMaxRepetitions = 9007199254740991.0;
 
-// More threads than this gain nothing on any machine a player has, and each holds a few chunks of
-// sets in memory.
-inline constexpr int kMaxThreads = 256;
-
 }  // namespace enhance

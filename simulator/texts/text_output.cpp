@@ -38,13 +38,6 @@ void TextOutput::put(const char* bytes) {
   if (platform::printFormatted(file, "%s", bytes) < 0) error = errorOr(EIO);
 }
 
-void TextOutput::printAscii(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  vprintFormat(*this, format, args);
-  va_end(args);
-}
-
 bool TextOutput::flush() {
   errno = 0;
   if (!error && (std::fflush(file) != 0 || std::ferror(file))) error = errorOr(EIO);

@@ -21,7 +21,6 @@ struct TextOutput {
   void vprint(TextId id, va_list args);
   // The program's own ASCII (JSON, CSV, a blank line), the same bytes in either encoding.
   void put(const char* bytes);
-  void printAscii(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Pushes out what is buffered; false once any write has failed.
   bool flush();
 };

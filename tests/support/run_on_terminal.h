@@ -101,7 +101,7 @@ inline TerminalRun runOnTerminal(const TerminalSession& session) {
   std::vector<std::string> envCopy = session.environment;
   for (std::string& entry : envCopy) env.push_back(entry.data());
   env.push_back(nullptr);
-  char program[] = ENHANCE_SIM_PATH;
+  char program[] = ENHANCE_SIM_PROGRAM;
   char* argv[] = {program, nullptr};
   pid_t pid = 0;
   const auto start = std::chrono::steady_clock::now();

@@ -61,7 +61,7 @@ inline std::string readToEnd(int fd) {
 // Starts the program with the given redirections (and destroys them) and arguments.
 inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions,
                             std::vector<std::string> arguments = {}) {
-  char program[] = ENHANCE_SIM_PATH;
+  char program[] = ENHANCE_SIM_PROGRAM;
   std::vector<char*> argv = {program};
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -231,7 +231,7 @@ inline RedirectedRun runRedirected(const Redirections& r) {
     throw std::runtime_error("write");
   close(inFd);
   // Built before the fork: the child may only make async-signal-safe calls.
-  std::string program = ENHANCE_SIM_PATH;
+  std::string program = ENHANCE_SIM_PROGRAM;
   std::vector<std::string> arguments = r.arguments;
   std::vector<char*> argv = {program.data()};
   for (std::string& argument : arguments) argv.push_back(argument.data());
