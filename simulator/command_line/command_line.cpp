@@ -117,7 +117,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     err.flush();
     return 2;
   }
-  const ExactReport exact = exactReport(r.machine.machine, p, a.coke, a.equipment, a.prices);
+  const ExactReport exact = exactReportFor(r.machine.machine, a);
   if (bothRefused(err, exact)) return 2;
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, a.format, p, exact, nullptr, r.machine);

@@ -12,6 +12,10 @@ Answers noAnswers() {
   return a;
 }
 
+ExactReport exactReportFor(const Machine& machine, const Answers& a) {
+  return exactReport(machine, a.parameters, a.coke, a.equipment, a.prices);
+}
+
 const char* buysFitTheTarget(Answers& a) {
   for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
     const char* given = a.buyText[level];

@@ -31,6 +31,10 @@ struct Answers {
   EventBonus bonus;   // as given; kNoBonus when none is
 };
 
+// Every exact figure of the answers' question on `machine`: the one place the answers meet the
+// analysis, so that a door never picks the analysis's inputs out of them itself.
+ExactReport exactReportFor(const Machine& machine, const Answers& answers);
+
 // Nothing answered yet: no seed, budget, price, file or bonus; text out; the pass's own threads.
 Answers noAnswers();
 
