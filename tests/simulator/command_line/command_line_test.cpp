@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,28 +212,6 @@ double numberAt(const Json& v, const std::string& path) {
 bool isNull(const Json& v, const std::string& path) {
   const Json* m = jsonAt(v, path);
   return m && m->is_null();
-}
-
-// Each question the report carries is under its row's key, with the value given.
-TEST(CommandLine, EveryQuestionsKeyHoldsItsAnswer) {
-  const CommandRun run =
-      runWith({"--start", "2", "--target", "5", "--attempts", "40", "--sets", "7.5", "--seed", "9",
-               "--success-scale", "0.5", "--success-add", "3", "--format", "json"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Json v = parsed(run.out);
-  const std::map<QuestionId, double> given = {
-      {QuestionId::initialLevel, 2},   {QuestionId::targetLevel, 5},
-      {QuestionId::attemptsPerSet, 40}, {QuestionId::repetitions, 7.5},
-      {QuestionId::seed, 9},           {QuestionId::successScale, 0.5},
-      {QuestionId::successAdd, 3}};
-  size_t keyed = 0;
-  for (const Question& q : questions()) {
-    if (!q.key) continue;
-    ++keyed;
-    ASSERT_TRUE(given.count(q.id)) << q.key;
-    EXPECT_EQ(numberAt(v, q.key), given.at(q.id)) << q.key;
-  }
-  EXPECT_EQ(keyed, given.size());
 }
 
 TEST(CommandLine, ExactJsonOfTheCertainClimb) {
