@@ -1,18 +1,23 @@
 // What the page asks of the program, as plain C functions for its scripts: the texts, the
-// questions of its form and the reading of their answers, the exact figures of a question, and a
-// seeded pass run in slices so that a worker can show its progress and stop it between two. Every
-// figure is written by the command line's own report code, so the page shows the same digits as
+// questions of its form, and its requests. A request is the form's answers in one JSON object,
+// read through the questions' rows as the command line reads its options; the module answers
+// with one JSON object: the refusals, or the figures of the exact analysis or of a seeded pass run
+// in slices (so that a worker can show its progress and stop it between two). Every figure is
+// written by the command line's own report code, so the page shows the same digits as
 // `enhance-sim --seed`.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <ctime>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "random/sfmt.h"
@@ -20,7 +25,7 @@
 #include "simulator/engine/engine.h"
 #include "simulator/pass/sliced_pass.h"
 #include "simulator/pass/tally_guard.h"
-#include "simulator/questions/level_price.h"
+#include "simulator/questions/answers.h"
 #include "simulator/questions/question.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
@@ -41,120 +46,402 @@
 namespace enhance {
 namespace {
 
+using Json = nlohmann::ordered_json;
+constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+
 // The last answer handed to the page; valid until the next call.
 std::string answer;
 
-// The page's answers are JSON objects of strings, written to never throw: text that is not
-// UTF-8 (none of the program's is) would come out replaced rather than stop the module.
-const char* answerOf(const nlohmann::ordered_json& object) {
-  answer = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// Written to never throw: text that is not UTF-8 (none of the program's is) would come out
+// replaced rather than stop the module.
+const char* answerOf(const Json& object) {
+  answer = object.dump(-1, ' ', false, Json::error_handler_t::replace);
   return answer.c_str();
 }
 
-// The question's machine and prices, as web_set_machine and web_set_prices last set them: every
-// figure after that is of them, as the command line's are of its --rules, bonus and prices.
-MachineInUse machineInUse = builtInMachine();
-PricesAsked pricesAsked = noPricesAsked();
+// A line of the program without its newline, as the page shows it under a field.
+std::string lineOf(std::string line) {
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
 
-using ReportWriter = void (*)(TextOutput&, const SimulationParameters&, const ExactReport&,
-                              const SimulationReport*);
+// ---- The request ----
+
+// One answer as the page sends it: its question's name and its texts, sent as a list or alone.
+struct SentAnswer {
+  std::string name;
+  std::vector<std::string> texts;
+  bool list;
+};
+
+// A reader of the one shape of JSON the page sends, {"name": "text" or ["text", ...], ...}, as
+// JSON.stringify writes it: nlohmann's parser would add some 23 KB to a page held under 600 KB.
+class SentReader {
+ public:
+  explicit SentReader(const char* json) : at_(json) {}
+
+  // false, with nothing read, for anything else.
+  bool read(std::vector<SentAnswer>& out) {
+    out.clear();
+    if (!take('{')) return false;
+    if (take('}')) return atEnd();
+    do {
+      SentAnswer sent{{}, {}, false};
+      if (!string(sent.name) || !take(':')) return fail(out);
+      if (take('[')) {
+        sent.list = true;
+        if (!take(']')) {
+          do {
+            if (!string(sent.texts.emplace_back())) return fail(out);
+          } while (take(','));
+          if (!take(']')) return fail(out);
+        }
+      } else if (!string(sent.texts.emplace_back())) {
+        return fail(out);
+      }
+      out.push_back(std::move(sent));
+    } while (take(','));
+    return take('}') && atEnd() ? true : fail(out);
+  }
+
+ private:
+  void space() {
+    while (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r') ++at_;
+  }
+  bool take(char c) {
+    space();
+    if (*at_ != c) return false;
+    ++at_;
+    return true;
+  }
+  bool atEnd() {
+    space();
+    return *at_ == '\0';
+  }
+  static bool fail(std::vector<SentAnswer>& out) {
+    out.clear();
+    return false;
+  }
+  // Four hex digits of a \u escape.
+  bool unit(uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *at_++;
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return true;
+  }
+  static void putUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  bool string(std::string& out) {
+    if (!take('"')) return false;
+    for (;;) {
+      const char c = *at_++;
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20) return false;  // the end, or a bare control
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      const char escaped = *at_++;
+      static const char kPlain[] = "\"\\/bfnrt";
+      static const char kMeant[] = "\"\\/\b\f\n\r\t";
+      if (const char* found = escaped ? std::strchr(kPlain, escaped) : nullptr) {
+        out += kMeant[found - kPlain];
+        continue;
+      }
+      uint32_t code = 0;
+      if (escaped != 'u' || !unit(code)) return false;
+      // A surrogate pair is one character; a lone surrogate is none, written as U+FFFD.
+      if (code >= 0xD800 && code < 0xDC00 && at_[0] == '\\' && at_[1] == 'u') {
+        const char* pair = at_;
+        at_ += 2;
+        uint32_t low = 0;
+        if (unit(low) && low >= 0xDC00 && low < 0xE000)
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        else
+          at_ = pair;
+      }
+      putUtf8(out, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
+    }
+  }
+
+  const char* at_;
+};
+
+// The page's questions: the rows it has a field for.
+bool onThePage(const Question& q) {
+  return q.label != TextId::empty;
+}
+
+// A switch on the command line; 0 or 1 on the page.
+bool isSwitch(const Question& q) {
+  return q.kind == QuestionKind::kYesNo && !q.valueName;
+}
+
+// Which answers a request is read for: the exact figures take none of a pass's own, as
+// `enhance-sim --exact` takes none.
+enum class ReadFor { kExact, kPass };
+
+// The form's answers read into the command line's record and the machine they settle, with a
+// refusal for each field that is not taken.
+struct Request {
+  std::vector<SentAnswer> given;  // the answers as sent
+  std::deque<std::string> texts;  // every answer's text: the answers point into them
+  std::vector<std::pair<const char*, const Question*>> owners;  // each text's question
+  std::vector<const Question*> answered;                        // the questions given
+  Answers answers;
+  MachineInUse machine;
+  Json refusals;  // {name: the line under its field}
+};
+
+void refuseWith(Request& r, const Question& q, const std::string& line) {
+  if (!r.refusals.contains(q.option)) r.refusals[q.option] = lineOf(line);
+}
+
+// The command line's words for a value the question does not take: what it accepts on the
+// machine in use.
+void refuse(Request& r, const Question& q) {
+  const std::string accepts = acceptsOnMachine(q, r.machine.machine, kUtf8);
+  refuseWith(r, q, formattedText(kUtf8, TextId::pageInvalid, accepts.c_str()));
+}
+
+const Question* ownerOf(const Request& r, const char* text) {
+  for (const auto& [owned, q] : r.owners)
+    if (owned == text) return q;
+  return nullptr;
+}
+
+// The question's texts as sent: a string, or for a repeatable question a list of them; blanks
+// are not given. false for a list sent to a question asked once.
+bool textsOf(Request& r, const Question& q, std::vector<const char*>& out) {
+  const auto found = std::find_if(r.given.begin(), r.given.end(),
+                                  [&q](const SentAnswer& sent) { return sent.name == q.option; });
+  if (found == r.given.end()) return true;
+  if (found->list && !(q.roles & kRepeatable)) return false;
+  for (const std::string& text : found->texts) {
+    if (text.empty()) continue;
+    r.texts.push_back(text);
+    out.push_back(r.texts.back().c_str());
+    r.owners.emplace_back(out.back(), &q);
+  }
+  return true;
+}
+
+// Lands each text as the command line lands each option given. A switch is read by its row's
+// form first: 1 lands it, 0 leaves it off as a switch not given does.
+bool landAll(const Question& q, const Machine& machine, const std::vector<const char*>& texts,
+             Answers& answers) {
+  for (const char* text : texts) {
+    if (isSwitch(q)) {
+      double on = 0.0;
+      if (!readAnswerOnMachine(q, machine, text, on)) return false;
+      if (on == 0.0) continue;
+    }
+    if (!landAnswer(q, machine, text, answers)) return false;
+  }
+  return true;
+}
+
+// The machine from the rules file's text and the event's bonus, as --rules and the bonus settle
+// it. A refused file leaves the built-in machine, and no bonus meant for the file's.
+void settle(Request& r, const char* rulesName) {
+  NamedMachine named;
+  std::string message;
+  const char* rules = r.answers.rules;
+  if (rules && readRulesText(rules, std::strlen(rules), rulesName, kUtf8, named, message) !=
+                   RulesFileStatus::Read) {
+    refuseWith(r, *ownerOf(r, rules), message);
+    return;
+  }
+  if (settleMachineInUse(rules ? &named : nullptr, r.answers.bonus, kUtf8, r.machine, message))
+    return;
+  // The bonus as a whole is at fault: each of its questions given says so.
+  for (const Question* q : r.answered) {
+    if (q->kind != QuestionKind::kRealBonus) continue;
+    if (message.empty())
+      refuse(r, *q);
+    else
+      refuseWith(r, *q, message);
+  }
+}
+
+// Reads the page's answers (`answersJson`: {name: text, or a list of texts for a repeatable
+// question}) in the command line's order: every answer but the levels first, on any machine;
+// then the machine they settle; then the levels, whose range follows its top; then the pieces
+// for sale, held to the target. A question needed and not given is refused like a bad value.
+void readRequest(const char* answersJson, const char* rulesName, ReadFor readFor, Request& r) {
+  // A request not of that shape gives no answer.
+  SentReader(answersJson).read(r.given);
+  r.texts.clear();
+  r.owners.clear();
+  r.answered.clear();
+  r.answers = noAnswers();
+  r.machine = builtInMachine();
+  r.refusals = Json::object();
+  const unsigned needed = readFor == ReadFor::kPass ? kNeededToSimulate : kNeededForExact;
+  std::vector<std::pair<const Question*, std::vector<const char*>>> levels;
+  for (const Question& q : questions()) {
+    if (!onThePage(q) || (readFor == ReadFor::kExact && (q.roles & kNotWithExact))) continue;
+    std::vector<const char*> texts;
+    if (!textsOf(r, q, texts)) {
+      refuse(r, q);
+      continue;
+    }
+    if (!texts.empty()) r.answered.push_back(&q);
+    if (q.kind == QuestionKind::kLevel) {
+      levels.emplace_back(&q, std::move(texts));
+    } else if (texts.empty()) {
+      if (q.roles & needed) refuse(r, q);
+    } else if (!landAll(q, r.machine.machine, texts, r.answers)) {
+      refuse(r, q);
+    }
+  }
+  settle(r, rulesName);
+  bool levelsTaken = true;
+  for (const auto& [q, texts] : levels) {
+    const bool taken =
+        texts.empty() ? !(q->roles & needed) : landAll(*q, r.machine.machine, texts, r.answers);
+    if (!taken) refuse(r, *q);
+    levelsTaken = levelsTaken && taken;
+  }
+  // Without the levels there is no target to hold the pieces to.
+  if (!levelsTaken) return;
+  if (const char* unfit = buysFitTheTarget(r.answers)) refuse(r, *ownerOf(r, unfit));
+}
+
+Json refusalsAnswer(const Request& r) {
+  Json reply;
+  reply["refusals"] = r.refusals;
+  return reply;
+}
+
+// ---- The figures ----
 
 // The report in one of the command line's forms, through a memory stream as the command line
 // writes it to standard output.
-std::string reportText(ReportWriter write, const SimulationParameters& p, const ExactReport& exact,
-                       const SimulationReport* simulation) {
+template <typename Write>
+std::string reportText(Write write) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* out = open_memstream(&buffer, &size);
   if (!out) return {};
-  TextOutput text{out, TextEncoding::Utf8, 0};
-  write(text, p, exact, simulation);
+  TextOutput text{out, kUtf8, 0};
+  write(text);
   std::fclose(out);
   std::string bytes(buffer, size);
   std::free(buffer);
   return bytes;
 }
 
-void writeJsonOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
-                   const SimulationReport* simulation) {
-  writeJsonReport(out, p, exact, simulation, machineInUse);
+// A share as the page leads with it; NaN, which the report says cannot be given exactly, in its
+// words.
+std::string percent(double share) {
+  if (std::isnan(share)) return text(TextId::valueNotExact, kUtf8);
+  char written[64];
+  std::snprintf(written, sizeof written, "%.4f%%", share * 100.0);
+  return written;
 }
 
-void writeTextOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
-                   const SimulationReport* simulation) {
-  writeTextReport(out, p, exact, simulation, machineInUse);
+std::string fourPlaces(long double amount) {
+  char written[64];
+  std::snprintf(written, sizeof written, "%.4f", static_cast<double>(amount));
+  return written;
 }
 
-void writePassOnly(TextOutput& out, const SimulationParameters& p, const ExactReport& exact,
-                   const SimulationReport* simulation) {
-  writePassText(out, p, exact, *simulation);
+// A budget as the page's answer names it: its digits in groups of three.
+std::string grouped(int64_t amount) {
+  std::string digits = std::to_string(amount);
+  const size_t first = digits[0] == '-' ? 1 : 0;
+  for (size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
 }
 
-// {} when a setting is taken, else {"field": the page field at fault, "message": the line that
-// says why, without its newline; empty when the field's own range says it}.
-const char* refusal(const char* field, std::string message) {
-  nlohmann::ordered_json answers = nlohmann::ordered_json::object();
-  if (!field) return answerOf(answers);
-  while (!message.empty() && message.back() == '\n') message.pop_back();
-  answers["field"] = field;
-  answers["message"] = message;
-  return answerOf(answers);
-}
-
-// The budgets of the question under way; a negative amount is none given.
-Budget budgetOf(double amount) {
-  return amount < 0.0 ? Budget{false, 0} : Budget{true, static_cast<int64_t>(amount)};
-}
-
-// {"json": the command line's JSON, "exactText" and (after a pass) "passText": the text report's
-// two parts, the answers the page leads with (the chance; within each budget given, and both;
-// the cost, and the cheapest plan's when it saves), and the charts' SVG}.
-// chartWidth 0: no charts, for the figures alone as fast as they come.
-const char* describe(const SimulationParameters& p, const Budget& coke, const Budget& equipment,
-                     const SimulationReport* simulation, double chartWidth) {
-  const ExactReport exact = exactReport(machineInUse.machine, p, coke, equipment, pricesAsked);
-  nlohmann::ordered_json answers;
-  answers["json"] = reportText(writeJsonOnly, p, exact, simulation);
-  // The exact part as `enhance-sim --exact` writes it, whether or not a pass ran.
-  answers["exactText"] = reportText(writeTextOnly, p, exact, nullptr);
-  if (simulation) answers["passText"] = reportText(writePassOnly, p, exact, simulation);
-  answers["chance"] = exact.figures.successProbability;
-  if (coke.given) answers["withinCoke"] = exact.chanceWithinCoke;
-  if (equipment.given) answers["withinEquipment"] = exact.chanceWithinEquipment;
-  // A figure that cannot be given exactly is NaN, written null.
-  if (coke.given && equipment.given)
-    answers["withinBoth"] = bothAnswered(exact.both) ? exact.both.chance : NAN;
+// The answers the page leads with, as label and value: the chance; within each budget given,
+// and both; the cost, and the cheapest plan's when it buys something cheaper than going on.
+Json leadLines(const ExactReport& exact) {
+  Json lines = Json::array();
+  const auto line = [&lines](const std::string& label, const std::string& value) {
+    lines.push_back({{"label", label}, {"value", value}});
+  };
+  line(text(TextId::pageAnswerChance, kUtf8), percent(exact.figures.successProbability));
+  const std::string coke = grouped(exact.coke.amount);
+  const std::string pieces = grouped(exact.equipment.amount);
+  if (exact.coke.given)
+    line(formattedText(kUtf8, TextId::pageAnswerCoke, coke.c_str()),
+         percent(exact.chanceWithinCoke));
+  if (exact.equipment.given)
+    line(formattedText(kUtf8, TextId::pageAnswerEquipment, pieces.c_str()),
+         percent(exact.chanceWithinEquipment));
+  if (exact.coke.given && exact.equipment.given)
+    line(formattedText(kUtf8, TextId::pageAnswerBoth, coke.c_str(), pieces.c_str()),
+         percent(bothAnswered(exact.both) ? exact.both.chance : NAN));
   if (exact.asked.given) {
-    answers["costMean"] = static_cast<double>(exact.cost.costMean);
-    // The cheapest plan leads only when it buys something cheaper than going on.
+    line(text(TextId::pageAnswerCost, kUtf8), fourPlaces(exact.cost.costMean));
     if (exact.plan.costMean < exact.plan.defaultCostMean)
-      answers["planCostMean"] = static_cast<double>(exact.plan.costMean);
+      line(text(TextId::pageAnswerPlanCost, kUtf8), fourPlaces(exact.plan.costMean));
   }
-  if (chartWidth <= 0.0) return answerOf(answers);
-  const ReportFigures figures = reportFigures(p, exact, simulation, machineInUse);
+  return lines;
+}
+
+// {"json": the report object, as the exact bytes `enhance-sim --format json` writes, "exactText"
+// and (after a pass) "passText": the text report's two parts, "lead": the answers the page leads
+// with, [{"label", "value"}, ...], and the charts' SVG}. chartWidth 0: no charts, for the figures
+// alone as fast as they come.
+const char* describe(const MachineInUse& machine, const Answers& a,
+                     const SimulationReport* simulation, double chartWidth) {
+  const SimulationParameters& p = a.parameters;
+  const ExactReport exact = exactReport(machine.machine, p, a.coke, a.equipment, a.prices);
+  Json reply;
+  reply["json"] =
+      reportText([&](TextOutput& out) { writeJsonReport(out, p, exact, simulation, machine); });
+  // The exact part as `enhance-sim --exact` writes it, whether or not a pass ran.
+  reply["exactText"] =
+      reportText([&](TextOutput& out) { writeTextReport(out, p, exact, nullptr, machine); });
+  if (simulation)
+    reply["passText"] =
+        reportText([&](TextOutput& out) { writePassText(out, p, exact, *simulation); });
+  reply["lead"] = leadLines(exact);
+  if (chartWidth <= 0.0) return answerOf(reply);
+  const ReportFigures figures = reportFigures(p, exact, simulation, machine);
   std::string chart;
   drawChanceChart(chart, figures, chartWidth);
-  answers["chanceChart"] = chart;
+  reply["chanceChart"] = chart;
   for (const TallyForm& form : kTallyForms) {
     const ConsumptionTally* tally = figures.*form.figuresTally;
     if (!tally) continue;
     chart.clear();
     drawCostChart(chart, *form.chart, *tally, figures.*form.figuresMean, chartWidth);
-    answers[std::string(form.key) + "Chart"] = chart;
+    reply[std::string(form.key) + "Chart"] = chart;
   }
   // Keep trying: the chance within a coke budget, and the pieces used.
   chart.clear();
   drawKeepTryingCokeChart(chart, figures, chartWidth);
-  answers["keepCokeChart"] = chart;
+  reply["keepCokeChart"] = chart;
   chart.clear();
   drawKeepTryingPiecesChart(chart, figures, chartWidth);
-  answers["keepPiecesChart"] = chart;
-  return answerOf(answers);
-}
-
-SimulationParameters parametersOf(int32_t start, int32_t target, int32_t attempts, double sets,
-                                  int32_t coke, int32_t equipment) {
-  return {start, target, attempts, sets, coke, equipment};
+  reply["keepPiecesChart"] = chart;
+  return answerOf(reply);
 }
 
 // A text's name in web_texts(), as the page looks it up.
@@ -167,9 +454,21 @@ const char* textName(TextId id) {
   return kNames[static_cast<size_t>(id)];
 }
 
-// The pass under way, and its budgets: one at a time, as the worker runs one.
+// The control the page gives a question: a number typed in, a box ticked, LEVEL=PRICE pairs, a
+// rules file chosen or pasted; null for one it has none for.
+const char* controlOf(const Question& q) {
+  if (q.kind == QuestionKind::kRulesPath) return "rules file";
+  if (q.kind == QuestionKind::kLevelPrice) return "level=price";
+  if (q.kind == QuestionKind::kYesNo) return "yes/no";
+  if (numberForm(q.kind) != NumberForm::kNone) return "number";
+  return nullptr;
+}
+
+// The request read for the exact figures, and the pass under way with the request it runs: one
+// at a time, as the worker runs one.
+Request exactRequest;
+Request passRequest;
 SlicedPass pass;
-Budget passCoke{false, 0}, passEquipment{false, 0};
 
 }  // namespace
 }  // namespace enhance
@@ -180,141 +479,87 @@ extern "C" {
 
 // Every text of the program as {"name": "UTF-8 text", ...}, printf conversions left in place.
 EMSCRIPTEN_KEEPALIVE const char* web_texts() {
-  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-#define TEXT(name, text_) texts[#name] = text(TextId::name, TextEncoding::Utf8);
+  Json texts = Json::object();
+#define TEXT(name, text_) texts[#name] = text(TextId::name, kUtf8);
 #include "simulator/texts/texts.inc"
 #undef TEXT
   return answerOf(texts);
 }
 
-// The questions the page's form asks, in order, as [{"name": its field and address parameter,
-// "kind", "low", "high", "real", "optional", "label": the name of its text, "accepts": what it
-// takes on the built-in machine, "default"}, ...]. Optional: it may be left blank.
+// The questions the page's form asks, in order, from their rows: [{"name": its field and address
+// parameter, "control": "number", "yes/no", "level=price" or "rules file", "real": a number with
+// a fraction, "label": the name of its text, "default", "optional": it may be left blank,
+// "passOnly": only a pass needs it, "accepts": what it takes on the built-in machine}, ...].
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
-  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  Json rows = Json::array();
   for (const Question& q : questions()) {
-    if (q.label == TextId::empty) continue;
-    nlohmann::ordered_json row;
+    const char* control = controlOf(q);
+    if (!onThePage(q) || !control) continue;
+    Json row;
     row["name"] = q.option;
-    row["kind"] = questionKindName(q.kind);
-    row["label"] = textName(q.label);
-    row["accepts"] = acceptsOnMachine(q, kDesignMachine, TextEncoding::Utf8);
-    row["default"] = q.pageDefault ? q.pageDefault : "";
-    row["low"] = q.bounds.low;
-    row["high"] = q.bounds.high;
+    row["control"] = control;
     row["real"] = numberForm(q.kind) == NumberForm::kReal;
+    row["label"] = textName(q.label);
+    row["default"] = q.pageDefault ? q.pageDefault : "";
     // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
     row["optional"] = q.pageDefault && *q.pageDefault == '\0';
+    row["passOnly"] = (q.roles & kNotWithExact) != 0;
+    row["accepts"] = acceptsOnMachine(q, kDesignMachine, kUtf8);
     rows.push_back(row);
   }
   return answerOf(rows);
 }
 
-// What the question accepts on the machine set, in the words under its field when refused.
-EMSCRIPTEN_KEEPALIVE const char* web_accepts(const char* name) {
-  const Question* q = questionByOption(name);
-  answer = q ? acceptsOnMachine(*q, machineInUse.machine, TextEncoding::Utf8) : "";
-  return answer.c_str();
+// Every field of the request that is not taken, read as for a pass: {name: the line under it,
+// ...}, {} when all are. `rulesName` names the rules file in its messages.
+EMSCRIPTEN_KEEPALIVE const char* web_refusals(const char* answers, const char* rulesName) {
+  static Request request;
+  readRequest(answers, rulesName, ReadFor::kPass, request);
+  return answerOf(request.refusals);
 }
 
-// The page field's text read by the grammar every answer is read by, a level's range on the
-// machine set: its value, or NaN when it is not a number of the question's form or is out of its
-// range. A LEVEL=PRICE is read as --buy reads one; its value is the price.
-EMSCRIPTEN_KEEPALIVE double web_check(const char* name, const char* text) {
-  const Question* q = questionByOption(name);
-  if (!q) return NAN;
-  if (q->kind == QuestionKind::kLevelPrice) {
-    int32_t level = 0;
-    int64_t price = 0;
-    return readLevelPrice(text, level, price) ? static_cast<double>(price) : NAN;
-  }
-  double value = NAN;
-  return readAnswerOnMachine(*q, machineInUse.machine, text, value) ? value : NAN;
-}
-
-// Sets the machine of the questions to come, as --rules, --success-scale and --success-add do:
-// the rules file's text (empty: the built-in machine), named `fileName` in its messages, and the
-// event's bonus (1 and 0: none). Answers as refusal() does; a refused setting leaves the built-in
-// machine.
-EMSCRIPTEN_KEEPALIVE const char* web_set_machine(const char* rulesText, const char* fileName,
-                                                 double scale, double add) {
-  machineInUse = builtInMachine();
-  NamedMachine named;
-  std::string message;
-  const bool fromFile = *rulesText != '\0';
-  if (fromFile && readRulesText(rulesText, std::strlen(rulesText), fileName, TextEncoding::Utf8,
-                                named, message) != RulesFileStatus::Read)
-    return refusal("rules", message);
-  MachineInUse settled;
-  if (!settleMachineInUse(fromFile ? &named : nullptr, {scale, add}, TextEncoding::Utf8, settled,
-                          message))
-    return refusal(add != kNoBonus.add ? "success-add" : "success-scale", message);
-  machineInUse = settled;
-  return refusal(nullptr, {});
-}
-
-// Sets the prices of the questions to come, as --coke-price, --equipment-price and --buy do:
-// a price below 0 is none named; `buys` is LEVEL=PRICE pairs apart by spaces, each below
-// `target` (a +0 piece at the equipment's price). Answers as refusal() does; a refused list
-// leaves no prices.
-EMSCRIPTEN_KEEPALIVE const char* web_set_prices(int32_t target, double cokePrice,
-                                                double equipmentPrice, const char* buys) {
-  // Landed through the questions' rows, as the command line lands --coke-price, --equipment-price
-  // and each --buy, and held to the target by the same rule.
-  Answers a = noAnswers();
-  a.parameters.targetLevel = target;
-  const auto landPrice = [&a](QuestionId id, double price) {
-    if (price >= 0.0) question(id).land(a, {nullptr, static_cast<int64_t>(price), price});
-  };
-  landPrice(QuestionId::cokePrice, cokePrice);
-  landPrice(QuestionId::equipmentPrice, equipmentPrice);
-  // The pairs outlive the answers that point at them.
-  std::vector<std::string> pairs;
-  std::string all(buys);
-  for (size_t from = all.find_first_not_of(' '); from != std::string::npos;
-       from = all.find_first_not_of(' ', from)) {
-    const size_t end = std::min(all.find(' ', from), all.size());
-    pairs.push_back(all.substr(from, end - from));
-    from = end;
-  }
-  pricesAsked = noPricesAsked();
-  for (const std::string& pair : pairs)
-    if (!landAnswer(question(QuestionId::buy), machineInUse.machine, pair.c_str(), a))
-      return refusal("buy", {});
-  if (buysFitTheTarget(a)) return refusal("buy", {});
-  pricesAsked = a.prices;
-  return refusal(nullptr, {});
-}
-
-// The exact figures alone, as `enhance-sim --exact` gives them, and their charts drawn
-// `chartWidth` wide (none for 0). A budget below 0 is none given.
-EMSCRIPTEN_KEEPALIVE const char* web_exact(int32_t start, int32_t target, int32_t attempts,
-                                           double budgetCoke, double budgetEquipment,
+// The exact figures of the request, as `enhance-sim --exact` gives them, a pass's own answers
+// left aside, and their charts drawn `chartWidth` wide (none for 0): describe()'s answer, or
+// {"refusals": {name: line}} when a field they need is not taken.
+EMSCRIPTEN_KEEPALIVE const char* web_exact(const char* answers, const char* rulesName,
                                            double chartWidth) {
-  return describe(parametersOf(start, target, attempts, 1.0, 0, 0), budgetOf(budgetCoke),
-                  budgetOf(budgetEquipment), nullptr, chartWidth);
+  readRequest(answers, rulesName, ReadFor::kExact, exactRequest);
+  if (!exactRequest.refusals.empty()) return answerOf(refusalsAnswer(exactRequest));
+  return describe(exactRequest.machine, exactRequest.answers, nullptr, chartWidth);
 }
 
-// Starts a pass seeded and run as the command line's, on the machine set: the same sets from
-// the same draws. Answers "" or, when the coke of a set could pass what the tally holds, the
-// command line's line refusing it (and starts nothing).
-EMSCRIPTEN_KEEPALIVE const char* web_pass_start(int32_t start, int32_t target, int32_t attempts,
-                                                double sets, int32_t coke, int32_t equipment,
-                                                uint32_t seed, double budgetCoke,
-                                                double budgetEquipment) {
-  const SimulationParameters p = parametersOf(start, target, attempts, sets, coke, equipment);
+// Starts the request's pass, seeded and run as the command line's: the same sets from the same
+// draws; without a seed, the clock's seconds as the command line's. Answers {"seed": the seed,
+// "answers": the request's answers with it, as an address that gives the same figures carries
+// them, "sets": the sets it runs}; {"refusals": {name: line}} when a field is not taken; or
+// {"refused": the command line's line} when the coke of a set could pass what the tally holds.
+// Only the first starts the pass.
+EMSCRIPTEN_KEEPALIVE const char* web_pass_start(const char* answers, const char* rulesName) {
+  Request& r = passRequest;
+  readRequest(answers, rulesName, ReadFor::kPass, r);
+  if (!r.refusals.empty()) return answerOf(refusalsAnswer(r));
+  Json reply;
   int32_t most = 0;
   const TextId refused =
-      cokeTallyRefusal(machineInUse.machine, p, kCommandLineTallyTexts, most);
+      cokeTallyRefusal(r.machine.machine, r.answers.parameters, kCommandLineTallyTexts, most);
   if (refused != TextId::empty) {
-    answer = formattedText(TextEncoding::Utf8, refused, most);
-    return answer.c_str();
+    reply["refused"] = lineOf(formattedText(kUtf8, refused, most));
+    return answerOf(reply);
   }
-  passCoke = budgetOf(budgetCoke);
-  passEquipment = budgetOf(budgetEquipment);
-  startSlicedPass(pass, theGenerator, machineInUse.machine, seed, p);
-  answer.clear();
-  return answer.c_str();
+  Answers& a = r.answers;
+  Json sent = Json::object();
+  for (const SentAnswer& given : r.given)
+    sent[given.name] = given.list ? Json(given.texts) : Json(given.texts.front());
+  if (!a.seedGiven) {
+    a.seed = static_cast<uint32_t>(std::time(nullptr));
+    for (const Question& q : questions())
+      if (onThePage(q) && q.kind == QuestionKind::kSeed) sent[q.option] = std::to_string(a.seed);
+  }
+  startSlicedPass(pass, theGenerator, r.machine.machine, a.seed, a.parameters);
+  reply["seed"] = a.seed;
+  reply["answers"] = sent;
+  reply["sets"] = std::floor(a.parameters.repetitions);
+  return answerOf(reply);
 }
 
 // Runs the pass's next sets, stopping after the one with which they reach `attemptBudget`
@@ -324,10 +569,11 @@ EMSCRIPTEN_KEEPALIVE double web_pass_run(double attemptBudget) {
   return runPassSlice(pass, theGenerator, static_cast<int64_t>(attemptBudget));
 }
 
-// The finished pass: the command line's JSON and text, and every chart drawn `chartWidth` wide.
+// The finished pass as describe() gives it, with its text and every chart drawn `chartWidth`
+// wide.
 EMSCRIPTEN_KEEPALIVE const char* web_pass_report(double chartWidth) {
   const SimulationReport simulation{pass.seed, *pass.results};
-  return describe(pass.parameters, passCoke, passEquipment, &simulation, chartWidth);
+  return describe(passRequest.machine, passRequest.answers, &simulation, chartWidth);
 }
 
 }  // extern "C"

@@ -26,9 +26,9 @@ export async function questionInAddress(questions, url = location) {
   const fragment = new URLSearchParams(url.hash.slice(1));
   const values = {};
   for (const q of questions) {
-    if (q.kind === 'rules file') {
+    if (q.control === 'rules file') {
       if (fragment.has(q.name)) values[q.name] = await inflate(fragment.get(q.name)).catch(() => '');
-    } else if (q.kind === 'level=price') {
+    } else if (q.control === 'level=price') {
       if (query.has(q.name)) values[q.name] = query.getAll(q.name);
     } else if (query.has(q.name)) {
       values[q.name] = query.get(q.name);
@@ -44,8 +44,8 @@ export async function addressOf(questions, values) {
   for (const q of questions) {
     const value = values[q.name];
     if (value === '' || value === undefined || value === null) continue;
-    if (q.kind === 'rules file') fragment.set(q.name, await deflate(value));
-    else if (q.kind === 'level=price') for (const pair of value) query.append(q.name, pair);
+    if (q.control === 'rules file') fragment.set(q.name, await deflate(value));
+    else if (q.control === 'level=price') for (const pair of value) query.append(q.name, pair);
     else query.set(q.name, String(value));
   }
   const hash = [...fragment.keys()].length > 0 ? `#${fragment}` : '';

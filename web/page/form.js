@@ -1,10 +1,8 @@
-// The form built from the program's question table: a control for each kind of question, read
-// back as the command line's values, each refusal shown under its field and tied to it.
+// The form built from the program's question table: the control each question names, read back
+// as the texts the address carries, each refusal the module gives shown under its field and tied
+// to it.
 
 const $ = (id) => document.getElementById(id);
-
-// Kinds whose answer is one whole or real number typed in a field.
-const NUMBER_KINDS = new Set(['level', 'count', 'real', 'seed', 'budget', 'price', 'real bonus']);
 
 function fieldShell(question, texts) {
   const field = document.createElement('div');
@@ -117,26 +115,25 @@ function rulesControl(question, texts) {
   return field;
 }
 
+const CONTROLS = {
+  number: numberControl,
+  'yes/no': yesNoControl,
+  'level=price': levelPriceControl,
+  'rules file': rulesControl,
+};
+
 // One field for each question, before the buttons.
 export function buildForm(form, questions, texts) {
   const actions = form.querySelector('.actions');
-  for (const question of questions) {
-    let field;
-    if (question.kind === 'yes/no') field = yesNoControl(question, texts);
-    else if (question.kind === 'level=price') field = levelPriceControl(question, texts);
-    else if (question.kind === 'rules file') field = rulesControl(question, texts);
-    else if (NUMBER_KINDS.has(question.kind)) field = numberControl(question, texts);
-    else continue;
-    actions.before(field);
-  }
+  for (const question of questions) actions.before(CONTROLS[question.control](question, texts));
 }
 
 // The field's value as the address carries it.
 export function rawValue(question) {
   const control = $(question.name);
-  if (question.kind === 'yes/no')
+  if (question.control === 'yes/no')
     return control.dataset.refused ?? (control.checked ? '1' : '0');
-  if (question.kind === 'level=price')
+  if (question.control === 'level=price')
     return [...control.querySelectorAll('.pair')]
       .map((row) => `${row.querySelector('.level').value.trim()}=${row.querySelector('.price').value.trim()}`)
       .filter((pair) => pair !== '=');
@@ -146,11 +143,11 @@ export function rawValue(question) {
 // Sets the field from an address's text (an array for LEVEL=PRICE).
 export function setRawValue(question, value) {
   const control = $(question.name);
-  if (question.kind === 'yes/no') {
+  if (question.control === 'yes/no') {
     control.checked = value === '1';
     if (value === '0' || value === '1') delete control.dataset.refused;
     else control.dataset.refused = value;
-  } else if (question.kind === 'level=price') {
+  } else if (question.control === 'level=price') {
     control.replaceChildren();
     for (const pair of [].concat(value)) {
       const [level, price] = pair.split('=');
@@ -161,31 +158,25 @@ export function setRawValue(question, value) {
   }
 }
 
-// The value read as the command line reads it: a number, '' for a blank optional field, the text
-// of a rules file, the list of pairs; null when refused.
-export function readValue(module, question) {
-  const raw = rawValue(question);
-  const check = (value) =>
-    !Number.isNaN(module.ccall('web_check', 'number', ['string', 'string'], [question.name, value]));
-  if (question.kind === 'rules file') return raw;
-  if (question.kind === 'level=price') return raw.every(check) ? raw : null;
-  if (raw === '' && question.optional) return '';
-  const value = module.ccall('web_check', 'number', ['string', 'string'], [question.name, raw]);
-  return Number.isNaN(value) ? null : value;
+// Every field's text by its question's name: the request the module reads.
+export function formAnswers(questions) {
+  return Object.fromEntries(questions.map((q) => [q.name, rawValue(q)]));
 }
 
 // The name a rules file's messages give it: the file chosen, or `pasted` for text typed in.
-export function rulesFileName(question, pasted) {
-  return $(question.name).dataset.fileName || pasted;
+export function rulesFileName(questions, pasted) {
+  const chosen = questions.filter((q) => q.control === 'rules file')
+    .map((q) => $(q.name).dataset.fileName).find(Boolean);
+  return chosen || pasted;
 }
 
-// Shows or clears the field's refusal; the message is tied to the control it is about. `message`,
-// when given, says why instead of the field's range (a rules file's line, a bonus's).
-export function markField(question, valid, message = '') {
+// Shows the module's refusal under the field, tied to the control it is about, or clears it when
+// there is none.
+export function markField(question, message) {
   const control = $(question.name);
   const error = $(`${question.name}-range`);
-  error.dataset.range ??= error.textContent;
-  error.textContent = message || error.dataset.range;
+  const valid = message === undefined;
+  if (!valid) error.textContent = message;
   $(`field-${question.name}`).classList.toggle('invalid', !valid);
   error.hidden = valid;
   if (valid) {

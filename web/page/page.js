@@ -3,16 +3,11 @@
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
 import createEnhanceModule from './enhance.js';
-import { buildForm, format, markField, readValue, rulesFileName, setRawValue } from './form.js';
+import { buildForm, format, formAnswers, markField, rulesFileName, setRawValue } from './form.js';
 import { addressOf, keepQuestion, keptQuestion, questionInAddress } from './address.js';
 import { keepOffline } from './offline.js';
-import { setMachine, setPrices } from './settings.js';
+import { askModule } from './request.js';
 
-// The questions whose values the exact figures depend on: the rest only matter to a pass.
-const EXACT_QUESTIONS = ['start', 'target', 'attempts', 'budget-coke', 'budget-equipment',
-  'coke-price', 'equipment-price', 'buy', 'rules', 'success-scale', 'success-add'];
-// The questions that settle the machine, read before the rest: a level's range follows it.
-const MACHINE_QUESTIONS = ['rules', 'success-scale', 'success-add'];
 // A worker that does not answer a stop within this long is ended.
 const STOP_GRACE_MS = 2000;
 // The live region speaks at every such share of a pass, not at every slice.
@@ -27,7 +22,7 @@ const state = {
   running: false,
   stopTimer: 0,     // set while a stop is asked for and not yet heard back
   spokenPercent: 0, // the last share of the pass the live region said
-  exact: null,      // {key, values, width, ...the module's answer} for the question in the form
+  exact: null,      // {key, request, width, ...the module's answer} for the question in the form
   chartsTimer: 0,   // set while the exact charts wait to be drawn
   result: null,     // the same after a pass, for the question in `key`
   pendingKey: '',   // the question of the pass under way
@@ -43,57 +38,24 @@ function say(message) {
   $('announce').textContent = message;
 }
 
-// A budget or a price left blank is none: the module takes a negative amount for that.
-const amount = (value) => (value === '' || value === undefined ? -1 : value);
-const questionNamed = (name) => state.questions.find((q) => q.name === name);
-
-// The module's settings of the machine and of the prices, as the worker's module takes them too.
-function settings(values) {
+// The question in the form, as the module reads it: every field's text by its question's name,
+// and the name a rules file's messages give it.
+function formRequest() {
   return {
-    rules: values.rules ?? '',
-    rulesName: rulesFileName(questionNamed('rules'), text('pageRulesPasted')),
-    scale: values['success-scale'] === '' ? 1 : values['success-scale'],
-    add: values['success-add'] === '' ? 0 : values['success-add'],
-    target: values.target,
-    cokePrice: amount(values['coke-price']),
-    equipmentPrice: amount(values['equipment-price']),
-    buys: (values.buy ?? []).join(' '),
+    answers: JSON.stringify(formAnswers(state.questions)),
+    rulesName: rulesFileName(state.questions, text('pageRulesPasted')),
   };
 }
 
-// Every question's value, or null for those refused; each field marked. The machine is read and
-// set first (a level's range follows it), the prices once the target is known: the module then
-// holds the form's question.
-function readForm() {
-  const values = {};
-  const refused = {};
-  const settles = (q) => MACHINE_QUESTIONS.includes(q.name);
-  const read = (q) => { values[q.name] = readValue(state.module, q); };
-  state.questions.filter(settles).forEach(read);
-  const machineRead = MACHINE_QUESTIONS.every((name) => values[name] !== null);
-  // A machine not yet read whole leaves the built-in one.
-  const bad = setMachine(state.module, machineRead ? settings(values)
-    : { ...settings(values), rules: '', scale: 1, add: 0 });
-  if (bad.field) {
-    refused[bad.field] = bad.message;
-    values[bad.field] = null;
-  }
-  state.questions.filter((q) => !settles(q)).forEach(read);
-  // A level's range follows the machine: its words come from the module.
-  for (const q of state.questions.filter((q) => q.kind === 'level' && values[q.name] === null)) {
-    const accepts = state.module.ccall('web_accepts', 'string', ['string'], [q.name]);
-    refused[q.name] = format(state.texts.pageInvalid, accepts);
-  }
-  if (['target', 'coke-price', 'equipment-price', 'buy'].every((name) => values[name] !== null)) {
-    const badPrice = setPrices(state.module, settings(values));
-    if (badPrice.field) values[badPrice.field] = null;
-  }
-  let valid = true;
-  for (const q of state.questions) {
-    markField(q, values[q.name] !== null, refused[q.name]);
-    if (values[q.name] === null) valid = false;
-  }
-  return { values, valid };
+// Marks each field with the module's refusal of it, or clears it; true when none is refused.
+function markFields(refusals) {
+  for (const q of state.questions) markField(q, refusals[q.name]);
+  return Object.keys(refusals).length === 0;
+}
+
+// Reads the form through the module and marks its fields: true when every answer is taken.
+function checkForm(request) {
+  return markFields(askModule(state.module, 'web_refusals', request.answers, request.rulesName));
 }
 
 function showReport(element, report) {
@@ -111,30 +73,10 @@ function showChart(id, svg) {
   figure.hidden = !svg;
 }
 
-// null: a figure the module could not give exactly (it says why in the report).
-const percent = (share) => (share === null ? text('valueNotExact') : `${(share * 100).toFixed(4)}%`);
-
-// The answer to the question asked: the chance, each budget's chance when one is given and both
-// at once, and with prices the cost, and the cheapest plan's when it saves.
+// The answer to the question asked, in the lines the module leads with.
 function showAnswer(shown) {
-  const rows = [];
-  if (shown) {
-    rows.push([text('pageAnswerChance'), percent(shown.chance)]);
-    const grouped = (name) => Number(readValue(state.module, state.questions.find((q) => q.name === name)))
-      .toLocaleString('ja-JP');
-    if (shown.withinCoke !== undefined)
-      rows.push([format(text('pageAnswerCoke'), grouped('budget-coke')), percent(shown.withinCoke)]);
-    if (shown.withinEquipment !== undefined)
-      rows.push([format(text('pageAnswerEquipment'), grouped('budget-equipment')),
-        percent(shown.withinEquipment)]);
-    if (shown.withinBoth !== undefined)
-      rows.push([format(text('pageAnswerBoth'), grouped('budget-coke'), grouped('budget-equipment')),
-        percent(shown.withinBoth)]);
-    if (shown.costMean !== undefined) rows.push([text('pageAnswerCost'), shown.costMean.toFixed(4)]);
-    if (shown.planCostMean !== undefined)
-      rows.push([text('pageAnswerPlanCost'), shown.planCostMean.toFixed(4)]);
-  }
-  $('answer').replaceChildren(...rows.map(([label, value]) => {
+  const rows = shown ? shown.lead : [];
+  $('answer').replaceChildren(...rows.map(({ label, value }) => {
     const row = document.createElement('p');
     const strong = document.createElement('strong');
     strong.textContent = value;
@@ -144,8 +86,12 @@ function showAnswer(shown) {
   $('answer').hidden = rows.length === 0;
 }
 
+// The exact figures of the form, when the module gave them rather than refusals.
+const exactFigures = () => (state.exact?.refusals ? null : state.exact);
+
 function render() {
-  const { exact, result } = state;
+  const { result } = state;
+  const exact = exactFigures();
   const shown = result || exact;
   showAnswer(shown);
   if (exact) showReport($('exact-report'), exact.exactText);
@@ -161,7 +107,12 @@ function render() {
   $('detail').hidden = !shown;
 }
 
-const exactKey = (values) => EXACT_QUESTIONS.map((name) => values[name]).join(' ');
+// The question the exact figures are of: the form's answers but those only a pass needs.
+function exactKey(request) {
+  const answers = JSON.parse(request.answers);
+  return JSON.stringify([request.rulesName,
+    state.questions.filter((q) => !q.passOnly).map((q) => answers[q.name])]);
+}
 
 // The width the charts are shown at, so that the module draws them for it rather than have them
 // scaled down: the figure's inner width.
@@ -175,36 +126,32 @@ function chartWidth() {
 
 // The exact figures take milliseconds: they follow every edit of the question.
 function refreshExact() {
-  const { values } = readForm();
-  if (EXACT_QUESTIONS.some((name) => values[name] === null)) {
-    state.exact = null;
-    state.result = null;
-  } else {
-    const key = exactKey(values);
-    if (!state.exact || state.exact.key !== key)
-      state.exact = { key, values, width: 0, ...exactAnswer(values, 0) };
-    if (state.result && state.result.key !== key) state.result = null;
-  }
+  const request = formRequest();
+  checkForm(request);
+  const key = exactKey(request);
+  if (!state.exact || state.exact.key !== key)
+    state.exact = { key, request, width: 0, ...exactAnswer(request, 0) };
+  if (state.result && state.result.key !== key) state.result = null;
   render();
-  if (state.exact && !document.body.dataset.firstFigureMs)
+  if (exactFigures() && !document.body.dataset.firstFigureMs)
     document.body.dataset.firstFigureMs = String(Math.round(performance.now()));
   drawExactChartsSoon();
 }
 
-// The module's exact answer for the values; its charts drawn `width` wide, none for 0.
-function exactAnswer(values, width) {
-  return JSON.parse(state.module.UTF8ToString(state.module._web_exact(values.start, values.target,
-    values.attempts, amount(values['budget-coke']), amount(values['budget-equipment']), width)));
+// The module's exact answer for the request: the figures, their charts drawn `width` wide (none
+// for 0), or the refusals of the fields they need.
+function exactAnswer(request, width) {
+  return askModule(state.module, 'web_exact', request.answers, request.rulesName, width);
 }
 
 // The charts take longer than the figures: drawn once the figures are on the screen.
 function drawExactChartsSoon() {
   clearTimeout(state.chartsTimer);
   state.chartsTimer = setTimeout(() => {
-    const exact = state.exact;
+    const exact = exactFigures();
     const width = chartWidth();
     if (!exact || exact.width === width) return;
-    Object.assign(exact, exactAnswer(exact.values, width), { width });
+    Object.assign(exact, exactAnswer(exact.request, width), { width });
     render();
   }, 0);
 }
@@ -254,18 +201,28 @@ function onWorkerMessage(event) {
   const message = event.data;
   // News of a pass that is no longer the page's (stopped, replaced) is old.
   if (message.id !== state.passId || !state.running) return;
-  if (message.type === 'progress') {
+  if (message.type === 'started') {
+    // The seed used is shown and put in the address, so that the address gives the same figures.
+    $('seed-value').textContent = String(message.seed);
+    $('seed-used').hidden = false;
+    addressOf(state.questions, message.answers).then((address) => {
+      history.replaceState(null, '', address);
+      $('share').href = address;
+    });
+    showProgress(0, message.total, 0);
+  } else if (message.type === 'progress') {
     showProgress(message.done, message.total, message.elapsedMs);
   } else if (message.type === 'done') {
     setRunning(false);
     $('progress-text').textContent = '';
     $('simulation').dataset.passMs = message.passMs.toFixed(1);
-    state.result = { key: state.pendingKey, ...JSON.parse(message.report) };
+    state.result = { key: state.pendingKey, ...message.report };
     render();
     say(text('pageFinished'));
   } else if (message.type === 'refused') {
-    // The command line's own line refusing the pass.
-    endWorker(message.message.trim());
+    // A field the pass's module did not take, or the command line's own line refusing the pass.
+    if (message.reply.refusals) markFields(message.reply.refusals);
+    endWorker(message.reply.refused ?? '');
   } else if (message.type === 'stopped') {
     setRunning(false);
     const stopped = format(text('pageStopped'), message.done, message.total);
@@ -294,57 +251,30 @@ function stop() {
   }, STOP_GRACE_MS);
 }
 
-// Runs the simulation for the form's values; a value out of range is marked and nothing runs.
-// Running from the moment it returns: a Stop right after it is heard.
+// Runs the simulation for the form's question; a value not taken is marked and nothing runs.
+// Running from the moment it returns: a Stop right after it is heard. The worker's module reads
+// the same request, and picks the clock's seed when none is given.
 function runPass() {
   if (state.running) return;
-  const { values, valid } = readForm();
-  if (!valid) {
+  const request = formRequest();
+  if (!checkForm(request)) {
     $('progress-text').textContent = '';
     render();
     return;
   }
   refreshExact();
-  // Seeded as a dialogue pass is when no seed is given: with the clock's seconds.
-  const seed = values.seed === '' ? Math.floor(Date.now() / 1000) % 4294967296 : values.seed;
-  const question = { ...values, seed };
-  $('seed-value').textContent = String(seed);
-  $('seed-used').hidden = false;
-  const shared = addressOf(state.questions, question).then((address) => {
-    history.replaceState(null, '', address);
-    $('share').href = address;
-  });
-  state.pendingKey = exactKey(values);
+  state.pendingKey = exactKey(request);
   state.result = null;
   state.passId += 1;
   state.spokenPercent = 0;
+  state.done = 0;
+  state.total = 0;
   render();
   setRunning(true);
-  showProgress(0, Math.floor(question.sets), 0);
+  $('progress').value = 0;
+  $('progress-text').textContent = '';
   say(text('pageStarted'));
-  ensureWorker().postMessage({
-    type: 'run',
-    id: state.passId,
-    question: {
-      start: question.start, target: question.target, attempts: question.attempts,
-      sets: question.sets, coke: question.coke, equipment: question.equipment, seed,
-      budgetCoke: amount(question['budget-coke']),
-      budgetEquipment: amount(question['budget-equipment']),
-      chartWidth: chartWidth(),
-      settings: settings(values),
-    },
-  });
-  return shared;
-}
-
-// The form's values as the address and the storage keep them.
-function formValues() {
-  const values = {};
-  for (const q of state.questions) {
-    const value = readValue(state.module, q);
-    if (value !== null) values[q.name] = value;
-  }
-  return values;
+  ensureWorker().postMessage({ type: 'run', id: state.passId, request, chartWidth: chartWidth() });
 }
 
 function fillTexts() {
@@ -355,8 +285,8 @@ function fillTexts() {
 
 async function start() {
   state.module = await createEnhanceModule();
-  state.texts = JSON.parse(state.module.UTF8ToString(state.module._web_texts()));
-  state.questions = JSON.parse(state.module.UTF8ToString(state.module._web_questions()));
+  state.texts = askModule(state.module, 'web_texts');
+  state.questions = askModule(state.module, 'web_questions');
   buildForm($('question'), state.questions, state.texts);
   fillTexts();
   keepOffline(() => {
@@ -375,7 +305,7 @@ async function start() {
     clearTimeout(pending);
     pending = setTimeout(() => {
       refreshExact();
-      keepQuestion(formValues());
+      keepQuestion(formAnswers(state.questions));
     }, 60);
   });
   $('question').addEventListener('submit', (event) => {
@@ -390,7 +320,7 @@ async function start() {
     resized = setTimeout(() => { if (!state.result) refreshExact(); }, 200);
   });
   refreshExact();
-  if (given) await runPass();
+  if (given) runPass();
   document.body.dataset.ready = 'true';
 }
 

@@ -3,7 +3,7 @@
 const VERSION = '@ENHANCE_WEB_VERSION@';
 const CACHE = `enhance-sim-${VERSION}`;
 const FILES = ['./', 'index.html', 'page.css', 'page_ground.css', 'page.js', 'form.js',
-  'address.js', 'offline.js', 'settings.js', 'worker.js', 'enhance.js', 'enhance.wasm',
+  'address.js', 'offline.js', 'request.js', 'worker.js', 'enhance.js', 'enhance.wasm',
   'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {

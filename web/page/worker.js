@@ -2,7 +2,7 @@
 // its progress and a stop message is read between two slices. Every message names the pass it
 // is about, so that the page never takes one pass's news for the next's.
 import createEnhanceModule from './enhance.js';
-import { setMachine, setPrices } from './settings.js';
+import { askModule } from './request.js';
 
 const SLICE_MS = 40;
 const ready = createEnhanceModule();
@@ -17,18 +17,16 @@ function yieldToMessages() {
   });
 }
 
-async function run(module, id, q) {
+// The page's request ({answers, rulesName}, as the module reads them) run as its pass.
+async function run(module, id, request, chartWidth) {
   const started = performance.now();
-  // The page has taken these settings already: they are the same question's.
-  setMachine(module, q.settings);
-  setPrices(module, q.settings);
-  const refused = module.UTF8ToString(module._web_pass_start(q.start, q.target, q.attempts, q.sets,
-    q.coke, q.equipment, q.seed, q.budgetCoke, q.budgetEquipment));
-  if (refused) {
-    postMessage({ type: 'refused', id, message: refused });
+  const reply = askModule(module, 'web_pass_start', request.answers, request.rulesName);
+  if (reply.seed === undefined) {
+    postMessage({ type: 'refused', id, reply });
     return;
   }
-  const total = Math.floor(q.sets);
+  const total = reply.sets;
+  postMessage({ type: 'started', id, seed: reply.seed, answers: reply.answers, total });
   let done = 0;
   // Attempts per slice, adjusted to the slice's time as the pass goes.
   let budget = 1 << 18;
@@ -46,7 +44,7 @@ async function run(module, id, q) {
     }
   }
   const passMs = performance.now() - started;
-  const report = module.UTF8ToString(module._web_pass_report(q.chartWidth));
+  const report = askModule(module, 'web_pass_report', chartWidth);
   postMessage({ type: 'done', id, report, passMs });
 }
 
@@ -57,6 +55,6 @@ onmessage = async (event) => {
   } else if (message.type === 'run') {
     // A stop meant for an earlier pass that ended first is not this one's.
     stopRequested = false;
-    run(await ready, message.id, message.question);
+    run(await ready, message.id, message.request, message.chartWidth);
   }
 };

@@ -69,6 +69,11 @@ fail_to = 0
 destroy = true
 `;
 
+// A machine up to +30, past the built-in top: every level below it a sure step, the top none.
+const TALL_MACHINE = `name = "tall"\n${Array.from({ length: 31 }, (_, level) =>
+  `[[level]]\nsuccess = ${level < 30 ? 1 : 0}\ncoke = ${level + 1}\nfail_to = 0\ndestroy = false\n`)
+  .join('')}`;
+
 const site = useSiteAndBrowser();
 
 const openPage = (address, viewport) => openAt(site.browser, site.server, address, viewport);
@@ -105,6 +110,9 @@ describe('an address with inputs', () => {
     { start: 2, target: 10, attempts: 500, sets: 400, coke: 1, equipment: 0, seed: 24,
       rules: readFileSync(join(import.meta.dirname, '../../rules/zendora.toml'), 'utf8'),
       'success-add': -1.5 },
+    // Levels past the built-in top, taken on the file's machine.
+    { start: 20, target: 25, attempts: 10, sets: 300, coke: 1, equipment: 1, seed: 25,
+      rules: TALL_MACHINE },
   ];
   for (const q of cases) {
     it(`shows the command line's figures for ${addressOf(q).slice(0, 160)}`, async () => {
@@ -122,17 +130,24 @@ describe('an address with inputs', () => {
       assert.equal(await reportLines(page, 'simulation-report'), simulationPart);
       assert.equal(await reportLines(page, 'exact-report'), exactText.trimEnd());
       // The answer leads: the exact chance, each budget's and both's, the cost and the cheapest
-      // plan's when it saves, as the JSON has them.
+      // plan's when it saves, in the program's words with the budgets grouped, as the JSON has
+      // them.
       const figures = JSON.parse(json);
-      const answer = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
+      const answer = await page.$$eval('#answer p', (rows) => rows.map((row) => row.textContent));
       const until = figures.exact.until_reached ?? {};
       const plan = figures.exact.plan;
-      const shares = [figures.exact.success_probability, until.chance_within_coke,
-        until.chance_within_equipment, until.chance_within_both].filter((share) => share !== undefined);
-      const costs = [until.cost_mean, plan && plan.cost_mean < plan.default_cost_mean ? plan.cost_mean
-        : undefined].filter((cost) => cost !== undefined);
-      assert.deepEqual(answer, [...shares.map((share) => `${(share * 100).toFixed(4)}%`),
-        ...costs.map((cost) => cost.toFixed(4))]);
+      const coke = Number(q['budget-coke']).toLocaleString('en-US');
+      const pieces = Number(q['budget-equipment']).toLocaleString('en-US');
+      const shares = [[texts.pageAnswerChance, figures.exact.success_probability],
+        [texts.pageAnswerCoke.replace('%s', coke), until.chance_within_coke],
+        [texts.pageAnswerEquipment.replace('%s', pieces), until.chance_within_equipment],
+        [texts.pageAnswerBoth.replace('%s', coke).replace('%s', pieces), until.chance_within_both]];
+      const costs = [[texts.pageAnswerCost, until.cost_mean], [texts.pageAnswerPlanCost,
+        plan && plan.cost_mean < plan.default_cost_mean ? plan.cost_mean : undefined]];
+      assert.deepEqual(answer, [
+        ...shares.filter(([, share]) => share !== undefined)
+          .map(([label, share]) => `${label} ${(share * 100).toFixed(4)}%`),
+        ...costs.filter(([, cost]) => cost !== undefined).map(([label, cost]) => `${label} ${cost.toFixed(4)}`)]);
       assert.equal(await page.$eval('#seed-value', (e) => e.textContent), String(q.seed));
       assert.deepEqual(problems, []);
       await page.close();
@@ -255,6 +270,27 @@ describe('a machine pasted in', () => {
     assert.deepEqual(problems, []);
     await page.close();
   });
+});
+
+describe('a machine up to +30', () => {
+  it('takes levels past the built-in top with the file pasted in, and gives --exact\'s figures',
+    async () => {
+      const { page, problems } = await openPage('');
+      await page.evaluate(() => localStorage.clear());
+      await page.reload();
+      await page.waitForSelector('body[data-ready]');
+      // In one edit: the levels are read on the machine the file settles, not the built-in one.
+      await page.evaluate((values) => {
+        for (const [name, value] of Object.entries(values)) document.getElementById(name).value = value;
+        document.getElementById('rules').dispatchEvent(new Event('input', { bubbles: true }));
+      }, { rules: TALL_MACHINE, start: '20', target: '25' });
+      await page.waitForFunction(() => document.querySelector('#exact-report p')?.textContent.includes('tall'));
+      assert.deepEqual(await page.$$eval('.field.invalid', (fields) => fields.map((f) => f.id)), []);
+      const q = { start: 20, target: 25, attempts: 1000, rules: TALL_MACHINE };
+      assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(q, 'json'));
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
 });
 
 describe('an event\'s bonus that leaves a level no chance', () => {
