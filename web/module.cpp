@@ -411,7 +411,7 @@ Json leadLines(const ExactReport& exact) {
 const char* describe(const MachineInUse& machine, const Answers& a,
                      const SimulationReport* simulation, double chartWidth) {
   const SimulationParameters& p = a.parameters;
-  const ExactReport exact = exactReport(machine.machine, p, a.coke, a.equipment, a.prices);
+  const ExactReport exact = exactReportFor(machine.machine, a);
   Json reply;
   reply["json"] =
       reportText([&](TextOutput& out) { writeJsonReport(out, p, exact, simulation, machine); });

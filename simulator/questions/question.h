@@ -53,8 +53,6 @@ enum class QuestionKind {
 // How a kind's answer is read.
 enum class NumberForm { kNone, kInteger, kReal };
 NumberForm numberForm(QuestionKind kind);
-// The kind as the page's table names it.
-const char* questionKindName(QuestionKind kind);
 
 // What a number may be: from low to high, both ends taken unless the low one is excluded. A
 // level's high end is the built-in machine's; on another machine it moves with the top.

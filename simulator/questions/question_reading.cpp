@@ -67,36 +67,6 @@ NumberForm numberForm(QuestionKind kind) {
   return NumberForm::kNone;
 }
 
-const char* questionKindName(QuestionKind kind) {
-  switch (kind) {
-    case QuestionKind::kLevel:
-      return "level";
-    case QuestionKind::kCount:
-      return "count";
-    case QuestionKind::kReal:
-      return "real";
-    case QuestionKind::kYesNo:
-      return "yes/no";
-    case QuestionKind::kSeed:
-      return "seed";
-    case QuestionKind::kBudget:
-      return "budget";
-    case QuestionKind::kWord:
-      return "word";
-    case QuestionKind::kPath:
-      return "path";
-    case QuestionKind::kPrice:
-      return "price";
-    case QuestionKind::kLevelPrice:
-      return "level=price";
-    case QuestionKind::kRulesPath:
-      return "rules file";
-    case QuestionKind::kRealBonus:
-      return "real bonus";
-  }
-  return "";
-}
-
 const char* keyLeaf(const Question& q) {
   if (!q.key) return nullptr;
   const char* dot = std::strrchr(q.key, '.');
