@@ -1,5 +1,6 @@
 #include "simulator/analysis/exact_report.h"
 
+#include "simulator/analysis/chance_curve.h"
 #include "simulator/analysis/coke_chance.h"
 #include "simulator/analysis/equipment_chance.h"
 
@@ -57,7 +58,8 @@ BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64
 }  // namespace
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
-                        const Budget& equipment, const PricesAsked& asked) {
+                        const Budget& equipment, const PricesAsked& asked,
+                        const SpentAmount& spentAttempts) {
   const int32_t start = p.initialLevel;
   const int32_t target = p.targetLevel;
   ExactReport exact{exactFigures(machine, start, target, p.attemptsPerSet),
@@ -71,6 +73,7 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
                     {BothStatus::kExact, 0.0, 0.0},
                     {},
                     asked,
+                    {},
                     {},
                     {},
                     {},
@@ -89,6 +92,13 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
     if (bothAnswered(exact.both))
       exact.bothTable =
           bothTable(machine, start, target, coke.amount, equipment.amount, exact.both);
+  }
+  // A player who keeps trying spends at most A attempts exactly when a set of A attempts
+  // reaches the target.
+  if (spentAttempts.given) {
+    const int64_t spent = spentAttempts.amount;
+    const std::vector<double> within = chancesWithin(machine, start, target, {spent - 1, spent});
+    exact.luckAttempts = {true, spent, within[0], within[1]};
   }
   if (asked.given) {
     const Prices prices{asked.prices.coke, asked.prices.piece};

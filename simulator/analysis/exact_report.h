@@ -32,6 +32,21 @@ struct PricesAsked {
 // Nothing priced, nothing for sale.
 PricesAsked noPricesAsked();
 
+// An amount the player has spent already, to set against every player who keeps trying.
+struct SpentAmount {
+  bool given;
+  int64_t amount;
+};
+
+// Where a spent amount falls among the players who keep trying from the same start to the same
+// target: the chance that one spends less, and as much or less.
+struct LuckFigures {
+  bool given;
+  int64_t spent;
+  double below;
+  double atMost;
+};
+
 // A chance within both budgets is shown only when what the walk left out is below this part of it.
 inline constexpr double kBothRelativeError = 1e-15;
 
@@ -63,10 +78,13 @@ struct ExactReport {
   FromEachStart fromEachStart;
   CheapestPlan plan;
   bool losesPiece[kMaxMachineLevels];  // a failure there can lose the piece: the plan's afterLoss
+  LuckFigures luckAttempts;            // when attempts spent are given
 };
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& parameters,
-                        const Budget& coke, const Budget& equipment, const PricesAsked& prices = noPricesAsked());
+                        const Budget& coke, const Budget& equipment,
+                        const PricesAsked& prices = noPricesAsked(),
+                        const SpentAmount& spentAttempts = {false, 0});
 
 // Whether the chance within both budgets is one the reports may print as exact.
 bool bothAnswered(const ChanceWithinBoth& both);

@@ -33,6 +33,7 @@ enum class QuestionId {
   rules,
   successScale,
   successAdd,
+  spentAttempts,
 };
 
 enum class QuestionKind {

@@ -12,6 +12,7 @@ namespace {
 constexpr double kMaxCokeBudget = 1e12;
 constexpr double kMaxEquipmentBudget = 1e9;
 constexpr double kMaxPrice = 1e12;
+constexpr double kMaxSpentAttempts = 1e12;
 // More threads than this gain nothing on any machine a player has, and each holds a few chunks of
 // sets in memory.
 constexpr int kMaxThreads = 256;
@@ -340,6 +341,21 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = kKeepsTheDialogue,
      .land = [](A& a, const V& v) { return a.bonus.add = v.real, true; }},
+    {.id = QuestionId::spentAttempts,
+     .name = "spentAttempts",
+     .option = "spent-attempts",
+     .valueName = "A",
+     .kind = QuestionKind::kCount,
+     .bounds = {1, kMaxSpentAttempts, false},
+     .key = "exact.luck.attempts.spent",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSpentAttempts,
+     .words = kNone,
+     .label = TextId::labelSpentAttempts,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.spentAttempts = {true, v.integer}, true; }},
 };
 
 constexpr bool rowsInIdOrder() {

@@ -112,6 +112,12 @@ Json exactJson(const ExactReport& exact, int32_t target) {
     until["chance_within_equipment"] = measure(exact.chanceWithinEquipment);
   if (exact.coke.given && exact.equipment.given)
     until["chance_within_both"] = measure(exact.both.chance);
+  if (exact.luckAttempts.given) {
+    Json& luck = j["luck"]["attempts"];
+    luck[leafOf(QuestionId::spentAttempts)] = exact.luckAttempts.spent;
+    luck["below"] = measure(exact.luckAttempts.below);
+    luck["at_most"] = measure(exact.luckAttempts.atMost);
+  }
   if (exact.asked.given) {
     until["cost_mean"] = measure(static_cast<double>(exact.cost.costMean));
     until["cost_sd"] = measure(static_cast<double>(exact.cost.costSd));

@@ -70,6 +70,16 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
     t.print(TextId::withinEquipmentChance, budget, exact.chanceWithinEquipment * 100.0);
     t.print(TextId::withinEquipmentLuck, budget, (1.0 - exact.chanceWithinEquipment) * 100.0);
   }
+  if (exact.luckAttempts.given) {
+    const LuckFigures& luck = exact.luckAttempts;
+    const int64_t median = exact.attemptsFor.at[0];
+    const double luckier = (1.0 - luck.atMost) * 100.0;
+    if (median == kBeyondLimit)
+      t.print(TextId::luckAttemptsMedianBeyond, static_cast<long long>(luck.spent), luckier);
+    else
+      t.print(TextId::luckAttempts, static_cast<long long>(luck.spent), luckier,
+              static_cast<long long>(median));
+  }
   if (exact.coke.given && exact.equipment.given)
     t.print(TextId::withinBothChance, static_cast<long long>(exact.coke.amount),
             static_cast<long long>(exact.equipment.amount), exact.both.chance * 100.0);

@@ -37,6 +37,7 @@ OPTIONAL = [
     "exact.until_reached.cost_sd",
     "exact.from_each_start",
     "exact.plan",
+    "exact.luck",
 ]
 PRICED = ["exact.until_reached.cost_mean", "exact.until_reached.cost_sd",
           "exact.from_each_start", "exact.plan"]
@@ -58,6 +59,7 @@ CASES = [
      [*EXACT, "--coke-price", "1", "--equipment-price", "1000", "--buy", "10=500",
       "--buy", "11=900"], PRICED, []),
     ("a piece price alone", [*EXACT, "--equipment-price", "5"], PRICED, []),
+    ("attempts spent", [*EXACT, "--spent-attempts", "570"], ["exact.luck"], []),
     ("the rules file with a bonus, a real number of sets",
      [*QUESTION, "--rules", "{root}/rules/zendora.toml", "--success-scale", "1.5",
       "--success-add", "5", "--sets", "2.5", "--coke", "--seed", "3"],
@@ -66,7 +68,7 @@ CASES = [
      ["--rules", "{root}/tests/json_schema/stuck_machine.toml", "--start", "1", "--target", "1",
       "--attempts", "10", "--sets", "50", "--coke", "--equipment", "--seed", "9",
       "--budget-coke", "5", "--budget-equipment", "2", "--coke-price", "1",
-      "--equipment-price", "7"],
+      "--equipment-price", "7", "--spent-attempts", "3"],
      OPTIONAL,
      ["exact.coke_mean", "exact.equipment_sd", "exact.attempts_for.50",
       "exact.coke_budget_for.99", "exact.until_reached.attempts_mean",

@@ -145,7 +145,8 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
   EXPECT_EQ(fields, (std::vector<std::string>{"start", "target", "attempts", "sets", "coke",
                                               "equipment", "budget-coke", "budget-equipment",
                                               "coke-price", "equipment-price", "buy", "seed",
-                                              "rules", "success-scale", "success-add"}));
+                                              "rules", "success-scale", "success-add",
+                                              "spent-attempts"}));
   // Those the page may leave blank.
   for (const char* required : {"start", "target", "attempts", "sets", "coke", "equipment"})
     EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
