@@ -31,7 +31,7 @@
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/gather_figures.h"
 #include "simulator/report/json_report.h"
-#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/until_reached_chart.h"
 #include "simulator/report/simulation_report.h"
 #include "simulator/report/tallies.h"
 #include "simulator/report/text_report.h"
@@ -436,10 +436,10 @@ const char* describe(const MachineInUse& machine, const Answers& a,
   }
   // Keep trying: the chance within a coke budget, and the pieces used.
   chart.clear();
-  drawKeepTryingCokeChart(chart, figures, chartWidth);
+  drawUntilReachedCokeChart(chart, figures, chartWidth);
   reply["keepCokeChart"] = chart;
   chart.clear();
-  drawKeepTryingPiecesChart(chart, figures, chartWidth);
+  drawUntilReachedPiecesChart(chart, figures, chartWidth);
   reply["keepPiecesChart"] = chart;
   return answerOf(reply);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "simulator/analysis/compensated_sum.h"
-#include "simulator/analysis/keep_trying_chain.h"
+#include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "simulator/analysis/absorbing_chain.h"
-#include "simulator/analysis/keep_trying_chain.h"
+#include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "simulator/analysis/keep_trying_chain.h"
+#include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
 
 CostMoments costMoments(const Machine& machine, int32_t start, int32_t target, Prices prices) {
-  const KeepTryingChain k = keepTryingChain(machine, target);
+  const UntilReachedChain k = untilReachedChain(machine, target);
   const SolvedChain solved = solveChain(k.chain);
   long double ones[kMaxChainMoves];
   long double cost[kMaxChainMoves];

@@ -1,11 +1,11 @@
 #include "simulator/analysis/from_each_start.h"
 
-#include "simulator/analysis/keep_trying_chain.h"
+#include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
 
 FromEachStart fromEachStart(const Machine& machine, int32_t target, Prices prices) {
-  const KeepTryingChain k = keepTryingChain(machine, target);
+  const UntilReachedChain k = untilReachedChain(machine, target);
   const SolvedChain solved = solveChain(k.chain);
   // One right-hand side per total: what an attempt from each level adds on average.
   long double attempts[kMaxChainStates] = {};

@@ -8,7 +8,7 @@
 #include "simulator/analysis/coke_chance.h"
 #include "simulator/analysis/equipment_chance.h"
 #include "simulator/report/chance_chart.h"
-#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/until_reached_chart.h"
 #include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/tallies.h"
@@ -92,7 +92,7 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
       chancesWithin(machine.machine, p.initialLevel, p.targetLevel, chanceCurveAttempts(f));
 
   const UntilReached& u = exact.untilReached;
-  f.keepTrying = true;
+  f.untilReached = true;
   f.keepAttemptsMean = u.attemptsMean;
   f.keepAttemptsSd = u.attemptsSd;
   f.keepCokeMean = u.cokeMean;
@@ -106,11 +106,11 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   f.budgetEquipmentGiven = exact.equipment.given;
   f.budgetEquipment = exact.equipment.amount;
   f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
-  const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
+  const std::vector<int64_t> budgets = untilReachedCokeBudgets(f);
   f.cokeBudgetCurve.resize(budgets.size());
   chancesWithinCoke(machine.machine, p.initialLevel, p.targetLevel, budgets.data(),
                     f.cokeBudgetCurve.data(), static_cast<int32_t>(budgets.size()));
-  for (const int64_t pieces : keepTryingPieceCounts(f))
+  for (const int64_t pieces : untilReachedPieceCounts(f))
     f.pieceCurve.push_back(chanceWithinEquipment(machine.machine, p.initialLevel, p.targetLevel, pieces));
   gatherOwnedFigures(f, exact, p.targetLevel);
   return f;

@@ -9,7 +9,7 @@
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/html_writing.h"
-#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/until_reached_chart.h"
 #include "simulator/report/tallies.h"
 #include "simulator/report/tally_percentiles.h"
 
@@ -217,14 +217,14 @@ void writeFigures(std::string& page, const ReportFigures& f) {
 }
 
 // The player who keeps trying: the two charts and the totals.
-void writeKeepTrying(std::string& page, const ReportFigures& f) {
-  if (!f.keepTrying) return;
+void writeUntilReached(std::string& page, const ReportFigures& f) {
+  if (!f.untilReached) return;
   page += "<h2>";
   appendText(page, TextId::keepHeading);
   page += "</h2>\n<figure>";
-  drawKeepTryingCokeChart(page, f);
+  drawUntilReachedCokeChart(page, f);
   page += "</figure>\n<figure>";
-  drawKeepTryingPiecesChart(page, f);
+  drawUntilReachedPiecesChart(page, f);
   page += "</figure>\n<table id=\"keep-trying\">\n";
   const struct {
     const char* id;
@@ -369,7 +369,7 @@ bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
   writeQuestionAndAnswer(page, figures);
   writeCharts(page, figures);
   writeFigures(page, figures);
-  writeKeepTrying(page, figures);
+  writeUntilReached(page, figures);
   // The keep-trying section goes on: what the player owns and what it costs.
   writeBothTable(page, figures);
   writeCosts(page, figures);

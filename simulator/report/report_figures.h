@@ -53,13 +53,13 @@ struct ReportFigures {
   const ConsumptionTally* equipment;
 
   // Keep trying: no limit on attempts, a lost piece replaced, until the target is reached. The
-  // section is left out when keepTrying is false; NaN leaves a figure out.
-  bool keepTrying;
+  // section is left out when untilReached is false; NaN leaves a figure out.
+  bool untilReached;
   double keepAttemptsMean, keepAttemptsSd, keepCokeMean, keepCokeSd;
   double keepEquipmentMean, keepEquipmentSd;
   int64_t equipmentFor[kReportChanceCount];  // fewest pieces for each chance, or kBeyondLimit
-  // The chance to make it within c coke at the budgets keepTryingCokeBudgets() names, and within
-  // e pieces at the counts keepTryingPieceCounts() names, in those orders.
+  // The chance to make it within c coke at the budgets untilReachedCokeBudgets() names, and within
+  // e pieces at the counts untilReachedPieceCounts() names, in those orders.
   std::vector<double> cokeBudgetCurve;
   std::vector<double> pieceCurve;
   // The budgets the player named, with the chance to make it within each.

@@ -6,7 +6,7 @@
 #include "simulator/analysis/exact_report.h"
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/gather_figures.h"
-#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/until_reached_chart.h"
 #include "simulator/report/svg_plot.h"
 
 namespace enhance {
@@ -19,8 +19,8 @@ std::string exactCharts(double width) {
   const ReportFigures figures = reportFigures(p, exact, nullptr);
   std::string svg;
   drawChanceChart(svg, figures, width);
-  drawKeepTryingCokeChart(svg, figures, width);
-  drawKeepTryingPiecesChart(svg, figures, width);
+  drawUntilReachedCokeChart(svg, figures, width);
+  drawUntilReachedPiecesChart(svg, figures, width);
   return svg;
 }
 

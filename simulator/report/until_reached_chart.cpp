@@ -1,4 +1,4 @@
-#include "simulator/report/keep_trying_chart.h"
+#include "simulator/report/until_reached_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ double chanceAtBudget(const ReportFigures& f, const std::vector<int64_t>& budget
 
 }  // namespace
 
-std::vector<int64_t> keepTryingCokeBudgets(const ReportFigures& f) {
+std::vector<int64_t> untilReachedCokeBudgets(const ReportFigures& f) {
   std::vector<int64_t> budgets;
   const Axis x = cokeAxis(f, PlotArea{});
   const int64_t last = static_cast<int64_t>(x.high);
@@ -63,7 +63,7 @@ std::vector<int64_t> keepTryingCokeBudgets(const ReportFigures& f) {
   return budgets;
 }
 
-std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& f) {
+std::vector<int64_t> untilReachedPieceCounts(const ReportFigures& f) {
   const int64_t width = pieceBinWidth(f);
   const int64_t last = lastPieceCount(f);
   std::vector<int64_t> counts;
@@ -71,12 +71,12 @@ std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& f) {
   return counts;
 }
 
-void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f, double width) {
+void drawUntilReachedCokeChart(std::string& page, const ReportFigures& f, double width) {
   std::string text;
   appendText(text, TextId::keepCokeChartTitle, f.target);
   openChart(page, "keep-coke-chart", text, width);
   const PlotArea area = plotAreaFor(width);
-  const std::vector<int64_t> budgets = keepTryingCokeBudgets(f);
+  const std::vector<int64_t> budgets = untilReachedCokeBudgets(f);
   if (budgets.empty() || f.cokeBudgetCurve.size() != budgets.size()) {
     closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;
@@ -129,12 +129,12 @@ void drawKeepTryingCokeChart(std::string& page, const ReportFigures& f, double w
   closeChart(page);
 }
 
-void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& f, double chartWidth) {
+void drawUntilReachedPiecesChart(std::string& page, const ReportFigures& f, double chartWidth) {
   std::string text;
   appendText(text, TextId::keepPiecesChartTitle, f.target);
   openChart(page, "keep-pieces-chart", text, chartWidth);
   const PlotArea area = plotAreaFor(chartWidth);
-  const std::vector<int64_t> counts = keepTryingPieceCounts(f);
+  const std::vector<int64_t> counts = untilReachedPieceCounts(f);
   if (counts.empty() || f.pieceCurve.size() != counts.size()) {
     closeEmptyChart(page, area, TextId::curveChartEmpty);
     return;

@@ -14,17 +14,17 @@ namespace enhance {
 // The budgets the coke curve is drawn through, in increasing order: one per pixel column from 0 to
 // past the 99% point (and the player's budget, within reason), and the marked points. Reads the
 // coke budgets for the chances, the keep-trying coke mean and spread, and the player's budget.
-std::vector<int64_t> keepTryingCokeBudgets(const ReportFigures& figures);
+std::vector<int64_t> untilReachedCokeBudgets(const ReportFigures& figures);
 
 // The piece counts at which the chance to make it within that many pieces is wanted, in
 // increasing order: 1, 2, ... or, when that would be more bars than fit, the ends of equal bins.
 // Reads the pieces for the chances and the player's pieces.
-std::vector<int64_t> keepTryingPieceCounts(const ReportFigures& figures);
+std::vector<int64_t> untilReachedPieceCounts(const ReportFigures& figures);
 
 // `width`: the chart's, for a page that shows it at that width.
-void drawKeepTryingCokeChart(std::string& page, const ReportFigures& figures,
+void drawUntilReachedCokeChart(std::string& page, const ReportFigures& figures,
                              double width = kChartWidth);
-void drawKeepTryingPiecesChart(std::string& page, const ReportFigures& figures,
+void drawUntilReachedPiecesChart(std::string& page, const ReportFigures& figures,
                                double chartWidth = kChartWidth);
 
 }  // namespace enhance

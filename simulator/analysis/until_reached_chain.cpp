@@ -1,9 +1,9 @@
-#include "simulator/analysis/keep_trying_chain.h"
+#include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
 
-KeepTryingChain keepTryingChain(const Machine& machine, int32_t target) {
-  KeepTryingChain k{};
+UntilReachedChain untilReachedChain(const Machine& machine, int32_t target) {
+  UntilReachedChain k{};
   k.chain.states = target;
   for (int32_t level = 0; level < target; ++level) {
     const LevelRule& rule = machine.levels[level];

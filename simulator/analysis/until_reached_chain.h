@@ -10,14 +10,14 @@
 
 namespace enhance {
 
-struct KeepTryingChain {
+struct UntilReachedChain {
   ChainMoves chain;
   long double coke[kMaxChainMoves];  // the attempt's price in coke
   long double lost[kMaxChainMoves];  // 1 when the move loses the piece
 };
 
 // 0 < target <= machine.top.
-KeepTryingChain keepTryingChain(const Machine& machine, int32_t target);
+UntilReachedChain untilReachedChain(const Machine& machine, int32_t target);
 
 // The chance of a failure at `level`, as exactly 1 - p: the double 1.0 - p would round it.
 inline long double failureChance(const Machine& machine, int32_t level) {
