@@ -25,8 +25,13 @@ size_t columns(const std::string& s, TextEncoding encoding) {
 }
 
 std::string optionWithValue(const OptionRow& row) {
-  std::string s = std::string("--") + row.name;
-  if (row.question && row.question->valueName) s += std::string(" ") + row.question->valueName;
+  // Appended piece by piece: `"literal" + std::string` trips GCC 12's -Wrestrict.
+  std::string s = "--";
+  s += row.name;
+  if (row.question && row.question->valueName) {
+    s += ' ';
+    s += row.question->valueName;
+  }
   return s;
 }
 
@@ -35,18 +40,22 @@ std::string optionWithValue(const OptionRow& row) {
 void printUsage(TextOutput& out, const char* first, unsigned needed, bool (*shown)(const OptionRow&),
                 TextId words) {
   std::string line = "  enhance-sim";
-  if (first) line += std::string(" ") + first;
+  if (first) {
+    line += ' ';
+    line += first;
+  }
   std::string all;
   for (const OptionRow& row : commandLineOptions()) {
     if (!row.question || !shown(row)) continue;
     std::string token = optionWithValue(row);
-    if (!(row.roles & needed)) token = "[" + token + "]";
+    if (!(row.roles & needed)) token.insert(0, 1, '[').push_back(']');
     if (row.roles & kRepeatable) token += "...";
     if (line.size() + 1 + token.size() > kWidth) {
       all += line + "\n";
       line = std::string(kUsageIndent - 1, ' ');
     }
-    line += " " + token;
+    line += ' ';
+    line += token;
   }
   out.put((all + line + "\n").c_str());
   out.print(words);
@@ -58,19 +67,24 @@ void printUsage(TextOutput& out, const char* first, unsigned needed, bool (*show
 void printQuestion(TextOutput& out, const OptionRow& row) {
   const Question& q = *row.question;
   const std::string indent(kProseColumn, ' ');
-  const std::string column = "  " + optionWithValue(row);
+  std::string column = "  ";
+  column += optionWithValue(row);
   std::string shown = column.size() < kProseColumn
                           ? column + std::string(kProseColumn - column.size(), ' ')
-                          : column + "\n" + indent;
+                          : column + '\n' + indent;
   for (const char* c = text(q.help, out.encoding); *c; ++c) {
     shown += *c;
     if (*c == '\n') shown += indent;
   }
   if (q.kind != QuestionKind::kYesNo) {
-    const std::string range = "(" + acceptsOnMachine(q, kDesignMachine, out.encoding) + ")";
+    std::string range = "(";
+    range += acceptsOnMachine(q, kDesignMachine, out.encoding);
+    range += ')';
     const std::string last = shown.substr(shown.rfind('\n') + 1);
-    if (columns(last, out.encoding) + columns(range, out.encoding) > kWidth)
-      shown += "\n" + indent;
+    if (columns(last, out.encoding) + columns(range, out.encoding) > kWidth) {
+      shown += '\n';
+      shown += indent;
+    }
     shown += range;
   }
   out.put((shown + "\n").c_str());
@@ -91,7 +105,9 @@ void printHelp(TextOutput& out) {
   const char* joint = " ";
   for (const OptionRow& row : commandLineOptions())
     if (row.roles & kAnswersAtOnce) {
-      line += std::string(joint) + "--" + row.name;
+      line += joint;
+      line += "--";
+      line += row.name;
       joint = " | ";
     }
   out.put((line + "\n\n").c_str());
