@@ -5,6 +5,7 @@
 #include "simulator/analysis/equipment_chance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace enhance {
@@ -59,7 +60,7 @@ BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
                         const Budget& equipment, const PricesAsked& asked,
-                        const SpentAmount& spentAttempts) {
+                        const SpentAmounts& spent) {
   const int32_t start = p.initialLevel;
   const int32_t target = p.targetLevel;
   ExactReport exact{exactFigures(machine, start, target, p.attemptsPerSet),
@@ -73,6 +74,8 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
                     {BothStatus::kExact, 0.0, 0.0},
                     {},
                     asked,
+                    {},
+                    {},
                     {},
                     {},
                     {},
@@ -93,12 +96,26 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
       exact.bothTable =
           bothTable(machine, start, target, coke.amount, equipment.amount, exact.both);
   }
+  // Each amount spent against the chance to make it within one less, and within as much.
+  if (spent.coke.given) {
+    const int64_t c = spent.coke.amount;
+    const double atMost = chanceWithinCoke(machine, start, target, c);
+    // Nobody spends less than nothing; a walk refused leaves both unknown.
+    const double below = c == 0 ? (std::isnan(atMost) ? atMost : 0.0)
+                                : chanceWithinCoke(machine, start, target, c - 1);
+    exact.luckCoke = {true, c, below, atMost};
+  }
+  if (spent.equipment.given) {
+    const int64_t e = spent.equipment.amount;
+    exact.luckEquipment = {true, e, chanceWithinEquipment(machine, start, target, e - 1),
+                           chanceWithinEquipment(machine, start, target, e)};
+  }
   // A player who keeps trying spends at most A attempts exactly when a set of A attempts
   // reaches the target.
-  if (spentAttempts.given) {
-    const int64_t spent = spentAttempts.amount;
-    const std::vector<double> within = chancesWithin(machine, start, target, {spent - 1, spent});
-    exact.luckAttempts = {true, spent, within[0], within[1]};
+  if (spent.attempts.given) {
+    const int64_t a = spent.attempts.amount;
+    const std::vector<double> within = chancesWithin(machine, start, target, {a - 1, a});
+    exact.luckAttempts = {true, a, within[0], within[1]};
   }
   if (asked.given) {
     const Prices prices{asked.prices.coke, asked.prices.piece};

@@ -38,13 +38,20 @@ struct SpentAmount {
   int64_t amount;
 };
 
+// What the player spent on the way to the target, each part given or not.
+struct SpentAmounts {
+  SpentAmount coke;
+  SpentAmount equipment;  // pieces used, the first included
+  SpentAmount attempts;
+};
+
 // Where a spent amount falls among the players who keep trying from the same start to the same
 // target: the chance that one spends less, and as much or less.
 struct LuckFigures {
   bool given;
   int64_t spent;
   double below;
-  double atMost;
+  double atMost;  // NaN, as `below`, where the coke cannot be walked
 };
 
 // A chance within both budgets is shown only when what the walk left out is below this part of it.
@@ -78,13 +85,14 @@ struct ExactReport {
   FromEachStart fromEachStart;
   CheapestPlan plan;
   bool losesPiece[kMaxMachineLevels];  // a failure there can lose the piece: the plan's afterLoss
-  LuckFigures luckAttempts;            // when attempts spent are given
+  // Where each amount the player spent falls (given: when it was named).
+  LuckFigures luckCoke, luckEquipment, luckAttempts;
 };
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& parameters,
                         const Budget& coke, const Budget& equipment,
                         const PricesAsked& prices = noPricesAsked(),
-                        const SpentAmount& spentAttempts = {false, 0});
+                        const SpentAmounts& spent = {});
 
 // Whether the chance within both budgets is one the reports may print as exact.
 bool bothAnswered(const ChanceWithinBoth& both);

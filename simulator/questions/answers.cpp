@@ -13,7 +13,7 @@ Answers noAnswers() {
 }
 
 ExactReport exactReportFor(const Machine& machine, const Answers& a) {
-  return exactReport(machine, a.parameters, a.coke, a.equipment, a.prices, a.spentAttempts);
+  return exactReport(machine, a.parameters, a.coke, a.equipment, a.prices, a.spent);
 }
 
 const char* buysFitTheTarget(Answers& a) {

@@ -29,7 +29,7 @@ struct Answers {
   const char* buyText[kMaxMachineLevels];
   const char* rules;  // the rules file's path or text; null for the built-in machine
   EventBonus bonus;   // as given; kNoBonus when none is
-  SpentAmount spentAttempts;  // what the player spent already, to set against everyone's
+  SpentAmounts spent;  // what the player spent already, to set against everyone's
 };
 
 // Every exact figure of the answers' question on `machine`: the one place the answers meet the

@@ -33,6 +33,8 @@ enum class QuestionId {
   rules,
   successScale,
   successAdd,
+  spentCoke,
+  spentEquipment,
   spentAttempts,
 };
 

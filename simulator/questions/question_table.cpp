@@ -13,6 +13,8 @@ constexpr double kMaxCokeBudget = 1e12;
 constexpr double kMaxEquipmentBudget = 1e9;
 constexpr double kMaxPrice = 1e12;
 constexpr double kMaxSpentAttempts = 1e12;
+constexpr double kMaxSpentCoke = 1e12;
+constexpr double kMaxSpentEquipment = 1e9;
 // More threads than this gain nothing on any machine a player has, and each holds a few chunks of
 // sets in memory.
 constexpr int kMaxThreads = 256;
@@ -341,6 +343,37 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = kKeepsTheDialogue,
      .land = [](A& a, const V& v) { return a.bonus.add = v.real, true; }},
+    {.id = QuestionId::spentCoke,
+     .name = "spentCoke",
+     .option = "spent-coke",
+     .valueName = "C",
+     .kind = QuestionKind::kBudget,
+     .bounds = {0, kMaxSpentCoke, false},
+     .key = "exact.luck.coke.spent",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSpentCoke,
+     .words = kNone,
+     .label = TextId::labelSpentCoke,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.spent.coke = {true, v.integer}, true; }},
+    // Pieces used, the first included, as the equipment is counted everywhere.
+    {.id = QuestionId::spentEquipment,
+     .name = "spentEquipment",
+     .option = "spent-equipment",
+     .valueName = "E",
+     .kind = QuestionKind::kBudget,
+     .bounds = {1, kMaxSpentEquipment, false},
+     .key = "exact.luck.equipment.spent",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpSpentEquipment,
+     .words = kNone,
+     .label = TextId::labelSpentEquipment,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.spent.equipment = {true, v.integer}, true; }},
     {.id = QuestionId::spentAttempts,
      .name = "spentAttempts",
      .option = "spent-attempts",
@@ -355,7 +388,7 @@ constexpr Question kQuestions[] = {
      .label = TextId::labelSpentAttempts,
      .pageDefault = "",
      .roles = 0,
-     .land = [](A& a, const V& v) { return a.spentAttempts = {true, v.integer}, true; }},
+     .land = [](A& a, const V& v) { return a.spent.attempts = {true, v.integer}, true; }},
 };
 
 constexpr bool rowsInIdOrder() {

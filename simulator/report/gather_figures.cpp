@@ -106,6 +106,12 @@ ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& ex
   f.budgetEquipmentGiven = exact.equipment.given;
   f.budgetEquipment = exact.equipment.amount;
   f.chanceWithinBudgetEquipment = exact.chanceWithinEquipment;
+  f.spentCokeGiven = exact.luckCoke.given;
+  f.spentCoke = exact.luckCoke.spent;
+  f.spentCokeLuckier = 1.0 - exact.luckCoke.atMost;
+  f.spentEquipmentGiven = exact.luckEquipment.given;
+  f.spentEquipment = exact.luckEquipment.spent;
+  f.spentEquipmentLuckier = 1.0 - exact.luckEquipment.atMost;
   const std::vector<int64_t> budgets = untilReachedCokeBudgets(f);
   f.cokeBudgetCurve.resize(budgets.size());
   chancesWithinCoke(machine.machine, p.initialLevel, p.targetLevel, budgets.data(),

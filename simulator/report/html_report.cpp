@@ -265,6 +265,13 @@ void writeUntilReached(std::string& page, const ReportFigures& f) {
     row(page, "keep-luckier-equipment", percentText(1.0 - f.chanceWithinBudgetEquipment, 4),
         TextId::figureLuckierThanEquipment, budget.c_str());
   }
+  // What the player spent: the share of players who need more.
+  if (f.spentCokeGiven)
+    row(page, "spent-luckier-coke", percentText(f.spentCokeLuckier, 4),
+        TextId::figureLuckierThanCoke, groupedInteger(f.spentCoke).c_str());
+  if (f.spentEquipmentGiven)
+    row(page, "spent-luckier-equipment", percentText(f.spentEquipmentLuckier, 4),
+        TextId::figureLuckierThanEquipment, groupedInteger(f.spentEquipment).c_str());
   page += "</table>\n";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "simulator/questions/question.h"
+#include "simulator/report/luck_forms.h"
 #include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/tallies.h"
@@ -112,11 +113,16 @@ Json exactJson(const ExactReport& exact, int32_t target) {
     until["chance_within_equipment"] = measure(exact.chanceWithinEquipment);
   if (exact.coke.given && exact.equipment.given)
     until["chance_within_both"] = measure(exact.both.chance);
-  if (exact.luckAttempts.given) {
-    Json& luck = j["luck"]["attempts"];
-    luck[leafOf(QuestionId::spentAttempts)] = exact.luckAttempts.spent;
-    luck["below"] = measure(exact.luckAttempts.below);
-    luck["at_most"] = measure(exact.luckAttempts.atMost);
+  for (const LuckForm& form : kLuckForms) {
+    const LuckFigures& figures = exact.*form.figures;
+    if (!figures.given) continue;
+    // Under the object the question's key names: exact.luck.<what>.spent.
+    const Question& q = question(form.question);
+    const std::string path(q.key, static_cast<size_t>(keyLeaf(q) - 1 - q.key));
+    Json& luck = j["luck"][path.substr(path.rfind('.') + 1)];
+    luck[keyLeaf(q)] = figures.spent;
+    luck["below"] = measure(figures.below);
+    luck["at_most"] = measure(figures.atMost);
   }
   if (exact.asked.given) {
     until["cost_mean"] = measure(static_cast<double>(exact.cost.costMean));

@@ -69,6 +69,13 @@ struct ReportFigures {
   bool budgetEquipmentGiven;
   int64_t budgetEquipment;
   double chanceWithinBudgetEquipment;
+  // What the player spent, with the share of players who spend more (NaN: not known exactly).
+  bool spentCokeGiven;
+  int64_t spentCoke;
+  double spentCokeLuckier;
+  bool spentEquipmentGiven;
+  int64_t spentEquipment;
+  double spentEquipmentLuckier;
   // Both budgets at once: the chance, and the chance within the coke budget for a few pieces
   // budgets up to the player's (NaN where it cannot be given exactly).
   bool bothGiven;

@@ -1,7 +1,9 @@
 #include "simulator/report/text_report.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "simulator/report/luck_forms.h"
 #include "simulator/report/machine_lines.h"
 #include "simulator/report/pass_summary.h"
 #include "simulator/report/result_heading.h"
@@ -42,6 +44,28 @@ void writeSimulationText(TextOutput& t, const SimulationParameters& p, const Exa
       sayTally(t, form, r.*form.tally, r.successfulSets, exact.figures.*form.exactMean);
 }
 
+// What the player spent, in a player's words: luckier than the share who spend more, beside the
+// median.
+void writeLuckText(TextOutput& t, const ExactReport& exact, const LuckForm& form) {
+  const LuckFigures& luck = exact.*form.figures;
+  if (!luck.given) return;
+  const auto spent = static_cast<long long>(luck.spent);
+  if (std::isnan(luck.atMost)) {
+    t.print(TextId::luckCokeNotWalked, spent);
+    return;
+  }
+  const int64_t median = form.median(exact);
+  char shown[48];
+  if (median >= 0)
+    std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(median));
+  else if (median == kBeyondLimit)
+    std::snprintf(shown, sizeof shown, text(TextId::medianBeyond, t.encoding),
+                  static_cast<long long>(form.limit));
+  else
+    std::snprintf(shown, sizeof shown, "%s", text(TextId::valueNotExact, t.encoding));
+  t.print(form.line, spent, (1.0 - luck.atMost) * 100.0, shown);
+}
+
 // A player who keeps trying: what it costs in all, and the chance within the budgets named.
 void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
   const UntilReached& u = exact.untilReached;
@@ -70,16 +94,7 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
     t.print(TextId::withinEquipmentChance, budget, exact.chanceWithinEquipment * 100.0);
     t.print(TextId::withinEquipmentLuck, budget, (1.0 - exact.chanceWithinEquipment) * 100.0);
   }
-  if (exact.luckAttempts.given) {
-    const LuckFigures& luck = exact.luckAttempts;
-    const int64_t median = exact.attemptsFor.at[0];
-    const double luckier = (1.0 - luck.atMost) * 100.0;
-    if (median == kBeyondLimit)
-      t.print(TextId::luckAttemptsMedianBeyond, static_cast<long long>(luck.spent), luckier);
-    else
-      t.print(TextId::luckAttempts, static_cast<long long>(luck.spent), luckier,
-              static_cast<long long>(median));
-  }
+  for (const LuckForm& form : kLuckForms) writeLuckText(t, exact, form);
   if (exact.coke.given && exact.equipment.given)
     t.print(TextId::withinBothChance, static_cast<long long>(exact.coke.amount),
             static_cast<long long>(exact.equipment.amount), exact.both.chance * 100.0);

@@ -11,6 +11,10 @@
 namespace enhance {
 namespace {
 
+// What the player spent, marked across both charts: the colour of what happened to the player.
+constexpr const ReportColour& kSpentColour = kSimulatedColour;
+constexpr const char* kSpentDashes = "6 3";
+
 // A budget far past the 99% point is marked at the axis's end rather than squeezing the curve.
 constexpr double kFarthestBudgetOverTheTop = 3.0;
 
@@ -125,6 +129,14 @@ void drawUntilReachedCokeChart(std::string& page, const ReportFigures& f, double
                percentText(f.chanceWithinBudgetCoke, 2).c_str());
     legend.push_back({LegendMark::kLine, kChosenAttemptsColour, nullptr, text});
   }
+  if (f.spentCokeGiven) {
+    drawVerticalMark(page, area, x.at(std::min(static_cast<double>(f.spentCoke), x.high)),
+                     kSpentColour, kSpentDashes);
+    text.clear();
+    appendText(text, TextId::keepLegendSpentCoke, groupedInteger(f.spentCoke).c_str(),
+               percentText(f.spentCokeLuckier, 1).c_str());
+    legend.push_back({LegendMark::kLine, kSpentColour, kSpentDashes, text});
+  }
   drawLegend(page, area, legend);
   closeChart(page);
 }
@@ -195,6 +207,14 @@ void drawUntilReachedPiecesChart(std::string& page, const ReportFigures& f, doub
     appendText(text, TextId::keepLegendBudgetPieces, groupedInteger(f.budgetEquipment).c_str(),
                percentText(f.chanceWithinBudgetEquipment, 2).c_str());
     legend.push_back({LegendMark::kLine, kChosenAttemptsColour, nullptr, text});
+  }
+  if (f.spentEquipmentGiven) {
+    drawVerticalMark(page, area, x.at(std::min(static_cast<double>(f.spentEquipment), high)),
+                     kSpentColour, kSpentDashes);
+    text.clear();
+    appendText(text, TextId::keepLegendSpentPieces, groupedInteger(f.spentEquipment).c_str(),
+               percentText(f.spentEquipmentLuckier, 1).c_str());
+    legend.push_back({LegendMark::kLine, kSpentColour, kSpentDashes, text});
   }
   drawLegend(page, area, legend);
   closeChart(page);

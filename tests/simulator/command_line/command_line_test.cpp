@@ -214,13 +214,16 @@ bool isNull(const Json& v, const std::string& path) {
   return m && m->is_null();
 }
 
-// Attempts spent, in a player's words: +0 to +3 is a sure climb of 3 attempts, so a player who
-// spent 3 is luckier than no one, and the median is 3.
-TEST(CommandLine, AttemptsSpentInAPlayersWords) {
-  const CommandRun run = runWith(
-      {"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--spent-attempts", "3"});
+// What the player spent, in a player's words: +0 to +3 is a sure climb of 3 attempts, 1 + 2 + 3
+// coke and one piece, so whoever spent that is luckier than no one, and the median is just that.
+TEST(CommandLine, WhatWasSpentInAPlayersWords) {
+  const CommandRun run =
+      runWith({"--exact", "--start", "0", "--target", "3", "--attempts", "3", "--spent-coke", "6",
+               "--spent-equipment", "1", "--spent-attempts", "3"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("試行3回で届いたのは、0.0%の人より運がよい結果です(中央値3回)\n"),
+  EXPECT_NE(run.out.find("コークス6個で届いたのは、0.0%の人より運がよい結果です(中央値6個)\n"
+                         "装備1個で届いたのは、0.0%の人より運がよい結果です(中央値1個)\n"
+                         "試行3回で届いたのは、0.0%の人より運がよい結果です(中央値3回)\n"),
             std::string::npos)
       << run.out;
 }
@@ -462,7 +465,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
   const std::vector<std::string> args = {
       "--start", "15",   "--target",        "1",   "--attempts",    "50",  "--sets", "1000.5",
       "--seed",  "4242", "--success-scale", "1.5", "--success-add", "-2.5", "--spent-attempts",
-      "60"};
+      "60",      "--spent-coke", "200", "--spent-equipment", "2"};
   std::vector<std::string> csvArgs = args, jsonArgs = args;
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
   jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
@@ -480,7 +483,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
     EXPECT_EQ(numberAt(json, q.key), std::strtod(given.c_str(), nullptr)) << q.name;
     EXPECT_EQ(std::count(header.begin(), header.end(), q.key), 1) << q.name;
   }
-  EXPECT_EQ(keyed, 8);
+  EXPECT_EQ(keyed, 10);
 }
 
 // The dialogue's report for the same answers, seeded with `seed`, from its heading to the

@@ -287,7 +287,11 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
                                                                           "--budget-coke",
                                                                           "3000",
                                                                           "--budget-equipment",
-                                                                          "3"});
+                                                                          "3",
+                                                                          "--spent-coke",
+                                                                          "6000",
+                                                                          "--spent-equipment",
+                                                                          "15"});
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   const nlohmann::json json = testing::parsedJson(run.output);
   const auto at = [&](const std::string& name) {
@@ -338,6 +342,8 @@ TEST(HtmlReport, TheCommandLinesPageHoldsItsRunsFigures) {
   expected["keep-luckier-coke"] = {100 * (1 - withinCoke)};
   expected["keep-within-equipment"] = {100 * withinEquipment};
   expected["keep-luckier-equipment"] = {100 * (1 - withinEquipment)};
+  expected["spent-luckier-coke"] = {100 * (1 - at("exact.luck.coke.at_most"))};
+  expected["spent-luckier-equipment"] = {100 * (1 - at("exact.luck.equipment.at_most"))};
   // Both budgets: the table's rows for 1, 2 and 3 pieces, each as the JSON gives it alone.
   for (const int pieces : {1, 2, 3}) {
     const testing::CommandLineRun alone = testing::runSimulatorWithArguments(
