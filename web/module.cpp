@@ -505,6 +505,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
     row["optional"] = q.pageDefault && *q.pageDefault == '\0';
     row["passOnly"] = (q.roles & kNotWithExact) != 0;
     row["accepts"] = acceptsOnMachine(q, kDesignMachine, kUtf8);
+    // A file's text is read only this far: one byte more is enough to be refused as too large.
+    if (q.kind == QuestionKind::kRulesPath) row["maxBytes"] = kRulesFileCap;
     rows.push_back(row);
   }
   return answerOf(rows);

@@ -28,10 +28,14 @@ RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMach
     message = formattedText(encoding, TextId::rulesCannotRead, path, std::strerror(errno));
     return RulesFileStatus::CannotRead;
   }
+  // One byte past the cap tells a file that is too large: /dev/zero and an endless pipe stop
+  // there too.
   std::string bytes;
   char buffer[4096];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  while (bytes.size() <= kRulesFileCap &&
+         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, got);
   const int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(file);
   if (error != 0) {

@@ -19,6 +19,11 @@
 
 namespace enhance {
 
+// The largest rules file taken: far above any real machine's (some 8 KB for 30 levels, commented),
+// far below what would hold up the reader. A device, a pipe or a larger file is read only this
+// far.
+inline constexpr size_t kRulesFileCap = size_t{1} << 20;  // 1 MiB
+
 struct NamedMachine {
   std::string name;  // UTF-8, as written
   Machine machine;
@@ -35,7 +40,8 @@ enum class RulesFileStatus {
 // given (anything outside printable ASCII quoted from the file becomes '?').
 RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
                               std::string& message);
-// The same for text already in memory; `fileName` names it in the message.
+// The same for text already in memory (the page's pasted or chosen file); `fileName` names it in
+// the message. Text above kRulesFileCap is refused unread.
 RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
                               TextEncoding encoding, NamedMachine& out, std::string& message);
 

@@ -202,6 +202,11 @@ RulesFileStatus refuseProblem(MachineProblem problem, const LevelNodes* levels,
 
 RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
                               TextEncoding encoding, NamedMachine& out, std::string& message) {
+  if (size > kRulesFileCap) {
+    message = formattedText(encoding, TextId::rulesTooLarge, fileName,
+                            static_cast<int>(kRulesFileCap >> 20));
+    return RulesFileStatus::Refused;
+  }
   Refusal refusal{fileName, encoding, message};
   std::string ascii;
   if (const AsciiTomlRefusal refused = asciiToml(std::string_view(text, size), ascii); refused.line)

@@ -78,6 +78,18 @@ TEST(FailuresEndToEnd, TheCommandLinesReportIsCheckedToo) {
   }
 }
 
+// A rules file that never ends is read only up to the cap, then refused by name: memory and
+// time stay small whatever the device holds.
+TEST(FailuresEndToEnd, AnEndlessRulesFileIsRefusedAtTheCap) {
+  Redirections redirections;
+  redirections.arguments = {"--rules", "/dev/zero", "--exact", "--start", "0", "--target", "3",
+                            "--attempts", "3"};
+  const RedirectedRun run = runRedirected(redirections);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.errors,
+            toCp932("enhance-sim: /dev/zero: ルールファイルが大きすぎます(1MiBまで)\n"));
+}
+
 std::string contentsOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -12,11 +12,27 @@ async function deflate(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-async function inflate(base64url) {
+// Inflated as a stream and cancelled one byte past `maxBytes`: a few hundred KB that would
+// inflate to gigabytes (a shared address made to freeze the tab) stop there, and what is kept is
+// refused by the module as too large, under its field.
+async function inflate(base64url, maxBytes) {
   const binary = atob(base64url.replace(/-/g, '+').replace(/_/g, '/'));
   const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Response(stream).text();
+  const reader = stream.getReader();
+  const chunks = [];
+  let kept = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value.subarray(0, Math.max(0, maxBytes + 1 - kept)));
+    kept += value.length;
+    if (kept > maxBytes) {
+      await reader.cancel();
+      break;
+    }
+  }
+  return new TextDecoder().decode(await new Blob(chunks).arrayBuffer());
 }
 
 // {name: text, or a list for a repeatable question} from the address; null when it names none of
@@ -27,7 +43,8 @@ export async function questionInAddress(questions, url = location) {
   const values = {};
   for (const q of questions) {
     if (q.control === 'rules file') {
-      if (fragment.has(q.name)) values[q.name] = await inflate(fragment.get(q.name)).catch(() => '');
+      if (fragment.has(q.name))
+        values[q.name] = await inflate(fragment.get(q.name), q.maxBytes).catch(() => '');
     } else if (q.control === 'level=price') {
       if (query.has(q.name)) values[q.name] = query.getAll(q.name);
     } else if (query.has(q.name)) {

@@ -99,7 +99,8 @@ function rulesControl(question, texts) {
   file.accept = '.toml,text/plain';
   file.addEventListener('change', async () => {
     if (!file.files[0]) return;
-    text.value = await file.files[0].text();
+    // Read only one byte past the cap: the module refuses that as too large, by name.
+    text.value = await file.files[0].slice(0, question.maxBytes + 1).text();
     // Its messages name the file chosen, until the player edits the text.
     text.dataset.fileName = file.files[0].name;
     text.dispatchEvent(new Event('input', { bubbles: true }));

@@ -293,6 +293,25 @@ describe('a machine up to +30', () => {
     });
 });
 
+describe('a shared address whose rules inflate without end', () => {
+  // 300 MB of one letter, some 300 KB deflated: inflated only one byte past the rules file's cap,
+  // then refused under its field as the command line refuses a file that large.
+  it('stops inflating at the cap and says the file is too large', async () => {
+    const bomb = addressOf({ start: 0, target: 2, attempts: 10, rules: 'a'.repeat(300 << 20) });
+    const { page, problems } = await openPage(bomb);
+    await page.waitForSelector('#field-rules.invalid');
+    const state = await page.evaluate(() => ({
+      message: document.getElementById('rules-range').textContent,
+      kept: document.getElementById('rules').value.length,
+    }));
+    assert.equal(state.message,
+      `enhance-sim: ${texts.pageRulesPasted}: ルールファイルが大きすぎます(1MiBまで)`);
+    assert.equal(state.kept, (1 << 20) + 1);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
 describe('an event\'s bonus that leaves a level no chance', () => {
   it('shows the command line\'s line under the bonus field, and runs nothing', async () => {
     const q = { start: 0, target: 2, attempts: 10, sets: 100, seed: 1, rules: SMALL_MACHINE,

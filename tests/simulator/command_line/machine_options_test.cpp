@@ -63,6 +63,8 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
                             "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = true\n");
   const RulesFile unknownKey("refused_key.toml", "name = \"m\"\ncolour = 1\n");
   const RulesFile notToml("refused_syntax.toml", "name = \n");
+  // One byte past the cap: refused before it is read as TOML (a real file is some kilobytes).
+  const RulesFile tooLarge("refused_large.toml", std::string((1 << 20) + 1, ' '));
   const std::vector<std::string> exact = {"--exact", "--start",    "0", "--target",
                                           "2",       "--attempts", "3"};
   const auto with = [&](std::vector<std::string> front) {
@@ -85,6 +87,8 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
        "(0より大きく1以下の数)\n"},
       {with({"--rules", unknownKey.name()}),
        "enhance-sim: refused_key.toml:2: 知らないキーです: colour\n"},
+      {with({"--rules", tooLarge.name()}),
+       "enhance-sim: refused_large.toml: ルールファイルが大きすぎます(1MiBまで)\n"},
       // Refused by itself, before the dialogue would start.
       {{"--rules", unknownKey.name()},
        "enhance-sim: refused_key.toml:2: 知らないキーです: colour\n"},
