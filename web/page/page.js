@@ -299,6 +299,8 @@ async function start() {
     const value = (given || kept || {})[q.name];
     if (value !== undefined) setRawValue(q, typeof value === 'number' ? String(value) : value);
   }
+  // A question opened from a shared address is the one the player comes back to.
+  if (given) keepQuestion(formAnswers(state.questions));
   $('run').disabled = false;
   let pending = 0;
   $('question').addEventListener('input', () => {

@@ -23,11 +23,19 @@ describe('offline', () => {
     await page.close();
   });
 
-  it('names a manifest with an icon and a start address', async () => {
+  it('names a manifest with its icons, and a PNG icon for iOS, and a start address', async () => {
     const manifest = await (await fetch(`${site.server.url}manifest.webmanifest`)).json();
     assert.equal(manifest.display, 'standalone');
     assert.ok(manifest.icons.length > 0);
-    const icon = await fetch(new URL(manifest.icons[0].src, site.server.url));
-    assert.equal(icon.status, 200);
+    for (const { src } of manifest.icons) {
+      const icon = await fetch(new URL(src, site.server.url));
+      assert.equal(icon.status, 200, src);
+    }
+    // iOS's home screen reads the page's apple-touch-icon, a PNG (8 bytes of signature).
+    const html = await (await fetch(site.server.url)).text();
+    const href = html.match(/<link rel="apple-touch-icon" href="([^"]+)">/)?.[1];
+    assert.ok(href, 'an apple-touch-icon');
+    const png = new Uint8Array(await (await fetch(new URL(href, site.server.url))).arrayBuffer());
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   });
 });

@@ -443,7 +443,7 @@ describe('the live region', () => {
 });
 
 describe('kept between visits', () => {
-  it('restores the last question unless the address names one', async () => {
+  it('restores the last question unless the address names one, which is kept in turn', async () => {
     const { page } = await openPage('');
     await page.$eval('#target', (input) => { input.value = ''; });
     await page.type('#target', '9');
@@ -457,6 +457,11 @@ describe('kept between visits', () => {
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['7', '']);
+    // Back the next day with no address: the shared question, not the one typed before it.
+    await page.goto(site.server.url);
+    await page.waitForSelector('body[data-ready]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
+      document.getElementById('attempts').value]), ['7', '20']);
     await page.close();
   });
 
