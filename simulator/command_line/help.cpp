@@ -67,7 +67,10 @@ void printQuestion(TextOutput& out, const OptionRow& row) {
     if (*c == '\n') shown += indent;
   }
   if (q.kind != QuestionKind::kYesNo) {
-    const std::string range = "(" + acceptsOnMachine(q, kDesignMachine, out.encoding) + ")";
+    // Appended: "(" + a string trips GCC 12's -Wrestrict in a Release build.
+    std::string range = "(";
+    range += acceptsOnMachine(q, kDesignMachine, out.encoding);
+    range += ")";
     const std::string last = shown.substr(shown.rfind('\n') + 1);
     if (columns(last, out.encoding) + columns(range, out.encoding) > kWidth)
       shown += "\n" + indent;
