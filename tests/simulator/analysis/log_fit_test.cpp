@@ -1,4 +1,5 @@
-// A player's log against the odds: the exact tests against figures worked out apart from Boost.
+// A player's log against the odds: the exact tests against figures worked out apart from Boost,
+// and logs drawn from the odds (and from worse ones) with a fixed seed.
 #include "simulator/analysis/log_fit.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "simulator/log_file/player_log.h"
 #include "simulator/rules/machine.h"
 
 namespace enhance {
@@ -129,6 +131,57 @@ TEST(LogFit, GTestOverTheLevelsThatCanGoEitherWay) {
   EXPECT_TRUE(std::isnan(none.g));
   EXPECT_TRUE(std::isnan(none.pValue));
   EXPECT_FALSE(logFit(kDesignMachine, LogCounts{}).given);
+}
+
+// A player climbing the built-in machine from +0 towards +12 and starting over there, `count`
+// attempts in all, with every chance from +8 up multiplied by `worseFrom8`: the log as its CSV.
+std::string playedLog(uint64_t seed, int64_t count, double worseFrom8) {
+  std::string log = "level,result\n";
+  int32_t level = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    // SplitMix64, then 53 bits: a uniform draw from [0, 1).
+    seed += 0x9E3779B97F4A7C15u;
+    uint64_t z = seed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    const double u = static_cast<double>(z >> 11) * 0x1.0p-53;
+    const LevelRule& rule = kDesignMachine.levels[level];
+    const double chance = rule.successChance * (level >= 8 ? worseFrom8 : 1.0);
+    const bool success = u < chance;
+    log += std::to_string(level) + (success                  ? ",success\n"
+                                    : rule.failureLosesPiece ? ",destroyed\n"
+                                                             : ",failure\n");
+    level = success ? (level + 1 == 12 ? 0 : level + 1) : rule.levelAfterFailure;
+  }
+  return log;
+}
+
+LogFit fitOf(const std::string& log) {
+  LogCounts counts{};
+  std::string message;
+  EXPECT_EQ(readLogText(log.data(), log.size(), "played.csv", kDesignMachine, TextEncoding::Utf8,
+                        counts, message),
+            LogStatus::Read)
+      << message;
+  return logFit(kDesignMachine, counts);
+}
+
+TEST(LogFit, ALogPlayedAtTheOddsFitsAndOneFortyPercentWorseDoesNot) {
+  // 5000 attempts reach +0..+11 (the seed is fixed: the outcome is too). At 5% a fair log is
+  // refused one time in twenty; this seed's is not.
+  const LogFit fair = fitOf(playedLog(20261214, 5000, 1.0));
+  EXPECT_EQ(fair.levelCount, 12);
+  EXPECT_EQ(fair.df, 9);  // +0..+2 are sure
+  EXPECT_GE(fair.pValue, kLogSignificance);
+  // Chances 40% lower from +8 up: the test and those levels tell it plainly.
+  const LogFit worse = fitOf(playedLog(20261214, 5000, 0.6));
+  EXPECT_LT(worse.pValue, 1e-6);
+  for (int32_t i = 0; i < worse.levelCount; ++i) {
+    if (worse.levels[i].level == 8 || worse.levels[i].level == 9) {
+      EXPECT_LT(worse.levels[i].pValue, kLogSignificance) << worse.levels[i].level;
+    }
+  }
 }
 
 }  // namespace
