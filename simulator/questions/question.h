@@ -34,6 +34,7 @@ enum class QuestionId {
   successScale,
   successAdd,
   spentAttempts,
+  log,
 };
 
 enum class QuestionKind {
@@ -49,6 +50,7 @@ enum class QuestionKind {
   kLevelPrice,  // LEVEL=PRICE, repeatable
   kRulesPath,   // a rules file
   kRealBonus,   // a real bonus of an event
+  kLogPath,     // a player's log of attempts, to read
 };
 
 // How a kind's answer is read.

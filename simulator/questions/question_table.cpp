@@ -356,6 +356,23 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = 0,
      .land = [](A& a, const V& v) { return a.spentAttempts = {true, v.integer}, true; }},
+    // The report carries the log's figures, not its name. No field on the page yet: a log is a
+    // file or a pasted text, which must stay out of the page's address.
+    {.id = QuestionId::log,
+     .name = "log",
+     .option = "log",
+     .valueName = "FILE",
+     .kind = QuestionKind::kLogPath,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpLog,
+     .words = TextId::acceptsLog,
+     .label = kNone,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.log = v.text, *v.text != '\0'; }},
 };
 
 constexpr bool rowsInIdOrder() {

@@ -459,9 +459,11 @@ describe('kept between visits', () => {
 });
 
 describe('weight and speed', () => {
-  it('the published folder is under 600 KB, uncompressed', () => {
+  // Boost.Math's binomial, beta and chi-square distributions (a player's log's tests) take some
+  // 75 KB of the module.
+  it('the published folder is under 700 KB, uncompressed', () => {
     const total = readdirSync(siteDir).reduce((sum, file) => sum + statSync(join(siteDir, file)).size, 0);
-    assert.ok(total <= 600 * 1024, `${total} bytes`);
+    assert.ok(total <= 700 * 1024, `${total} bytes`);
   });
 
   it('shows the first exact figure within a second of navigation, cache off', async () => {
