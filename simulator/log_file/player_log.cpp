@@ -49,8 +49,25 @@ struct LogReading {
   bool headerSeen = false;
   int64_t attempts = 0;
 
-  bool refuse(TextId id, auto... args) {
-    message = formattedText(encoding, id, name, number, args...);
+  // Always false, for `return refuse(...)`. The file's name and the line lead each message.
+  bool refuse(TextId id) {
+    message = formattedText(encoding, id, name, number);
+    return false;
+  }
+  bool refuse(TextId id, int value) {
+    message = formattedText(encoding, id, name, number, value);
+    return false;
+  }
+  bool refuse(TextId id, const std::string& quoted) {
+    message = formattedText(encoding, id, name, number, quoted.c_str());
+    return false;
+  }
+  bool refuse(TextId id, const std::string& quoted, int value) {
+    message = formattedText(encoding, id, name, number, quoted.c_str(), value);
+    return false;
+  }
+  bool refuse(TextId id, int value, const char* word) {
+    message = formattedText(encoding, id, name, number, value, word);
     return false;
   }
 
@@ -78,9 +95,9 @@ struct LogReading {
     int64_t level = -1;
     if (levelText.find('\0') != std::string::npos || !readWholeInteger(levelText.c_str(), level) ||
         level < 0 || level > machine.top)
-      return refuse(TextId::logBadLevel, printable(first).c_str(), static_cast<int>(machine.top));
+      return refuse(TextId::logBadLevel, printable(first), static_cast<int>(machine.top));
     const Result result = resultNamed(second);
-    if (result == Result::kNone) return refuse(TextId::logBadResult, printable(second).c_str());
+    if (result == Result::kNone) return refuse(TextId::logBadResult, printable(second));
     const auto at = static_cast<size_t>(level);
     const LevelRule& rule = machine.levels[at];
     const int shown = static_cast<int>(level);
