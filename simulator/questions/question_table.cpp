@@ -356,8 +356,8 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = 0,
      .land = [](A& a, const V& v) { return a.spentAttempts = {true, v.integer}, true; }},
-    // The report carries the log's figures, not its name. No field on the page yet: a log is a
-    // file or a pasted text, which must stay out of the page's address.
+    // The report carries the log's figures, not its name. On the page a log is chosen or pasted
+    // and stays out of the address.
     {.id = QuestionId::log,
      .name = "log",
      .option = "log",
@@ -369,7 +369,7 @@ constexpr Question kQuestions[] = {
      .retry = kNone,
      .help = TextId::helpLog,
      .words = TextId::acceptsLog,
-     .label = kNone,
+     .label = TextId::labelLog,
      .pageDefault = "",
      .roles = 0,
      .land = [](A& a, const V& v) { return a.log = v.text, *v.text != '\0'; }},
