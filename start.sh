@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# nlohmann/json writes the JSON report and toml++ reads a rules file: both header-only.
-needed=(cmake make g++ nlohmann-json3-dev libtomlplusplus-dev)
+# nlohmann/json writes the JSON report, toml++ reads a rules file and Boost.Math gives the
+# distributions that test a player's log against the odds: all header-only.
+needed=(cmake make g++ nlohmann-json3-dev libtomlplusplus-dev libboost-math-dev)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -23,6 +23,7 @@
 #include "random/sfmt.h"
 #include "simulator/analysis/exact_report.h"
 #include "simulator/engine/engine.h"
+#include "simulator/log_file/player_log.h"
 #include "simulator/pass/sliced_pass.h"
 #include "simulator/pass/tally_guard.h"
 #include "simulator/questions/answers.h"
@@ -286,11 +287,24 @@ void settle(Request& r, const char* rulesName) {
   }
 }
 
+// The player's log from its text, read against the machine in use as --log reads its file.
+void readLog(Request& r, const char* logName) {
+  const char* log = r.answers.log;
+  if (!log) return;
+  std::string message;
+  if (readLogText(log, std::strlen(log), logName, r.machine.machine, kUtf8, r.answers.logCounts,
+                  message) != LogStatus::Read)
+    refuseWith(r, *ownerOf(r, log), message);
+}
+
 // Reads the page's answers (`answersJson`: {name: text, or a list of texts for a repeatable
 // question}) in the command line's order: every answer but the levels first, on any machine;
 // then the machine they settle; then the levels, whose range follows its top; then the pieces
-// for sale, held to the target. A question needed and not given is refused like a bad value.
-void readRequest(const char* answersJson, const char* rulesName, ReadFor readFor, Request& r) {
+// for sale, held to the target; last the player's log, read against the machine. A question
+// needed and not given is refused like a bad value. `rulesName` and `logName` name the rules
+// file and the log in their messages.
+void readRequest(const char* answersJson, const char* rulesName, const char* logName,
+                 ReadFor readFor, Request& r) {
   // A request not of that shape gives no answer.
   SentReader(answersJson).read(r.given);
   r.texts.clear();
@@ -325,6 +339,7 @@ void readRequest(const char* answersJson, const char* rulesName, ReadFor readFor
     if (!taken) refuse(r, *q);
     levelsTaken = levelsTaken && taken;
   }
+  readLog(r, logName);
   // Without the levels there is no target to hold the pieces to.
   if (!levelsTaken) return;
   if (const char* unfit = buysFitTheTarget(r.answers)) refuse(r, *ownerOf(r, unfit));
@@ -455,9 +470,10 @@ const char* textName(TextId id) {
 }
 
 // The control the page gives a question: a number typed in, a box ticked, LEVEL=PRICE pairs, a
-// rules file chosen or pasted; null for one it has none for.
+// rules file or a player's log chosen or pasted; null for one it has none for.
 const char* controlOf(const Question& q) {
   if (q.kind == QuestionKind::kRulesPath) return "rules file";
+  if (q.kind == QuestionKind::kLogPath) return "log file";
   if (q.kind == QuestionKind::kLevelPrice) return "level=price";
   if (q.kind == QuestionKind::kYesNo) return "yes/no";
   if (numberForm(q.kind) != NumberForm::kNone) return "number";
@@ -487,7 +503,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
 }
 
 // The questions the page's form asks, in order, from their rows: [{"name": its field and address
-// parameter, "control": "number", "yes/no", "level=price" or "rules file", "real": a number with
+// parameter, "control": "number", "yes/no", "level=price", "rules file" or "log file" (kept out
+// of the address and the browser's storage), "real": a number with
 // a fraction, "label": the name of its text, "default", "optional": it may be left blank,
 // "passOnly": only a pass needs it, "accepts": what it takes on the built-in machine}, ...].
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
@@ -513,10 +530,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
 }
 
 // Every field of the request that is not taken, read as for a pass: {name: the line under it,
-// ...}, {} when all are. `rulesName` names the rules file in its messages.
-EMSCRIPTEN_KEEPALIVE const char* web_refusals(const char* answers, const char* rulesName) {
+// ...}, {} when all are. `rulesName` and `logName` name the rules file and the log in their
+// messages.
+EMSCRIPTEN_KEEPALIVE const char* web_refusals(const char* answers, const char* rulesName,
+                                              const char* logName) {
   static Request request;
-  readRequest(answers, rulesName, ReadFor::kPass, request);
+  readRequest(answers, rulesName, logName, ReadFor::kPass, request);
   return answerOf(request.refusals);
 }
 
@@ -524,8 +543,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_refusals(const char* answers, const char* r
 // left aside, and their charts drawn `chartWidth` wide (none for 0): describe()'s answer, or
 // {"refusals": {name: line}} when a field they need is not taken.
 EMSCRIPTEN_KEEPALIVE const char* web_exact(const char* answers, const char* rulesName,
-                                           double chartWidth) {
-  readRequest(answers, rulesName, ReadFor::kExact, exactRequest);
+                                           const char* logName, double chartWidth) {
+  readRequest(answers, rulesName, logName, ReadFor::kExact, exactRequest);
   if (!exactRequest.refusals.empty()) return answerOf(refusalsAnswer(exactRequest));
   return describe(exactRequest.machine, exactRequest.answers, nullptr, chartWidth);
 }
@@ -536,9 +555,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_exact(const char* answers, const char* rule
 // them, "sets": the sets it runs}; {"refusals": {name: line}} when a field is not taken; or
 // {"refused": the command line's line} when the coke of a set could pass what the tally holds.
 // Only the first starts the pass.
-EMSCRIPTEN_KEEPALIVE const char* web_pass_start(const char* answers, const char* rulesName) {
+EMSCRIPTEN_KEEPALIVE const char* web_pass_start(const char* answers, const char* rulesName,
+                                                const char* logName) {
   Request& r = passRequest;
-  readRequest(answers, rulesName, ReadFor::kPass, r);
+  readRequest(answers, rulesName, logName, ReadFor::kPass, r);
   if (!r.refusals.empty()) return answerOf(refusalsAnswer(r));
   Json reply;
   int32_t most = 0;

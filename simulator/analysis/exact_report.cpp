@@ -80,6 +80,7 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
                     {},
                     {},
                     {},
+                    {},
                     {}};
   for (int32_t level = 0; level <= machine.top; ++level)
     exact.losesPiece[level] =

@@ -10,6 +10,7 @@
 #include "simulator/analysis/exact_figures.h"
 #include "simulator/analysis/from_each_start.h"
 #include "simulator/analysis/first_passage.h"
+#include "simulator/analysis/log_fit.h"
 #include "simulator/analysis/until_reached.h"
 #include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -87,6 +88,7 @@ struct ExactReport {
   bool losesPiece[kMaxMachineLevels];  // a failure there can lose the piece: the plan's afterLoss
   // Where each amount the player spent falls (given: when it was named).
   LuckFigures luckCoke, luckEquipment, luckAttempts;
+  LogFit log;  // how a player's log fits the odds, when one is given
 };
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& parameters,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simulator/command_line/option_table.h"
+#include "simulator/command_line/settle_log.h"
 #include "simulator/command_line/settle_machine.h"
 
 namespace enhance {
@@ -162,7 +163,8 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
   if (!settleAction(rows, reading, err, r)) return false;
   if (const char* unfit = buysFitTheTarget(r.answers))
     return badValue(err, question(QuestionId::buy), unfit, r.machine.machine);
-  return true;
+  // Read last: a bad command line is told before any file is opened.
+  return settleLog(r, err);
 }
 
 }  // namespace enhance

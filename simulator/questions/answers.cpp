@@ -13,7 +13,10 @@ Answers noAnswers() {
 }
 
 ExactReport exactReportFor(const Machine& machine, const Answers& a) {
-  return exactReport(machine, a.parameters, a.coke, a.equipment, a.prices, a.spent);
+  ExactReport exact =
+      exactReport(machine, a.parameters, a.coke, a.equipment, a.prices, a.spent);
+  exact.log = logFit(machine, a.logCounts);
+  return exact;
 }
 
 const char* buysFitTheTarget(Answers& a) {

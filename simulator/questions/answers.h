@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "simulator/analysis/exact_report.h"
+#include "simulator/analysis/log_fit.h"
 #include "simulator/rules/event_bonus.h"
 #include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -30,6 +31,8 @@ struct Answers {
   const char* rules;  // the rules file's path or text; null for the built-in machine
   EventBonus bonus;   // as given; kNoBonus when none is
   SpentAmounts spent;  // what the player spent already, to set against everyone's
+  const char* log;     // the player's log's path; null for none
+  LogCounts logCounts;  // the log read, once the machine is known
 };
 
 // Every exact figure of the answers' question on `machine`: the one place the answers meet the

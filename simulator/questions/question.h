@@ -36,6 +36,7 @@ enum class QuestionId {
   spentCoke,
   spentEquipment,
   spentAttempts,
+  log,
 };
 
 enum class QuestionKind {
@@ -51,6 +52,7 @@ enum class QuestionKind {
   kLevelPrice,  // LEVEL=PRICE, repeatable
   kRulesPath,   // a rules file
   kRealBonus,   // a real bonus of an event
+  kLogPath,     // a player's log of attempts, to read
 };
 
 // How a kind's answer is read.

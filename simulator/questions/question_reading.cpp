@@ -62,6 +62,7 @@ NumberForm numberForm(QuestionKind kind) {
     case QuestionKind::kPath:
     case QuestionKind::kLevelPrice:
     case QuestionKind::kRulesPath:
+    case QuestionKind::kLogPath:
       return NumberForm::kNone;
   }
   return NumberForm::kNone;

@@ -389,6 +389,23 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = 0,
      .land = [](A& a, const V& v) { return a.spent.attempts = {true, v.integer}, true; }},
+    // The report carries the log's figures, not its name. On the page a log is chosen or pasted
+    // and stays out of the address.
+    {.id = QuestionId::log,
+     .name = "log",
+     .option = "log",
+     .valueName = "FILE",
+     .kind = QuestionKind::kLogPath,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpLog,
+     .words = TextId::acceptsLog,
+     .label = TextId::labelLog,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.log = v.text, *v.text != '\0'; }},
 };
 
 constexpr bool rowsInIdOrder() {

@@ -133,6 +133,28 @@ Json exactJson(const ExactReport& exact, int32_t target) {
   return j;
 }
 
+// A player's log against the published odds: each level seen, then the G-test over them.
+Json logJson(const LogFit& fit) {
+  Json j = Json::object();
+  j["attempts"] = fit.attempts;
+  Json& levels = j["levels"] = Json::array();
+  for (int32_t i = 0; i < fit.levelCount; ++i) {
+    const LevelFit& l = fit.levels[i];
+    Json row = Json::object();
+    row["level"] = l.level;
+    row["attempts"] = l.attempts;
+    row["successes"] = l.successes;
+    row["published"] = measure(l.published);
+    row["p_value"] = measure(l.pValue);
+    row["interval95"] = Json::array({measure(l.low), measure(l.high)});
+    levels.push_back(row);
+  }
+  j["g"] = measure(fit.g);
+  j["df"] = fit.df;
+  j["p_value"] = measure(fit.pValue);
+  return j;
+}
+
 Json simulationJson(const SimulationParameters& p, const ExactReport& exact,
                     const SimulationReport& simulation) {
   const PassResults& r = simulation.results;
@@ -181,6 +203,7 @@ nlohmann::ordered_json reportJson(const SimulationParameters& p, const ExactRepo
   j[leafOf(QuestionId::attemptsPerSet)] = whole(p.attemptsPerSet);
   j["machine"] = machineJson(machine);
   j["exact"] = exactJson(exact, p.targetLevel);
+  if (exact.log.given) j["log"] = logJson(exact.log);
   if (simulation) j["simulation"] = simulationJson(p, exact, *simulation);
   return j;
 }

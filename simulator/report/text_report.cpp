@@ -168,6 +168,29 @@ void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactRep
   if (exact.asked.given) writeCostText(t, exact, p.targetLevel);
 }
 
+// A player's log: whether it fits the odds at 5% as a whole, then each level and those that stand
+// out on their own.
+void writeLogText(TextOutput& t, const LogFit& fit) {
+  t.print(TextId::logHeading, static_cast<long long>(fit.attempts));
+  if (fit.df == 0)
+    t.print(TextId::logNotTestable);
+  else
+    t.print(fit.pValue < kLogSignificance ? TextId::logDoesNotFit : TextId::logFits, fit.g, fit.df,
+            fit.pValue);
+  bool anyStandsOut = false;
+  for (int32_t i = 0; i < fit.levelCount; ++i) {
+    const LevelFit& l = fit.levels[i];
+    t.print(TextId::logLevel, l.level, static_cast<long long>(l.attempts),
+            static_cast<long long>(l.successes),
+            static_cast<double>(l.successes) * 100.0 / static_cast<double>(l.attempts),
+            l.published * 100.0, l.pValue, l.low * 100.0, l.high * 100.0);
+    anyStandsOut = anyStandsOut || l.pValue < kLogSignificance;
+  }
+  for (int32_t i = 0; i < fit.levelCount; ++i)
+    if (fit.levels[i].pValue < kLogSignificance) t.print(TextId::logStandsOut, fit.levels[i].level);
+  if (!anyStandsOut) t.print(TextId::logNoneStandsOut);
+}
+
 }  // namespace
 
 void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
@@ -176,6 +199,7 @@ void writeTextReport(TextOutput& out, const SimulationParameters& parameters,
   printMachineLines(out, machine);
   if (simulation) writeSimulationText(out, parameters, exact, *simulation);
   writeExactText(out, parameters, exact, simulation == nullptr);
+  if (exact.log.given) writeLogText(out, exact.log);
 }
 
 void writePassText(TextOutput& out, const SimulationParameters& parameters,

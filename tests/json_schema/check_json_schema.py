@@ -38,6 +38,7 @@ OPTIONAL = [
     "exact.from_each_start",
     "exact.plan",
     "exact.luck",
+    "log",
 ]
 PRICED = ["exact.until_reached.cost_mean", "exact.until_reached.cost_sd",
           "exact.from_each_start", "exact.plan"]
@@ -61,6 +62,7 @@ CASES = [
     ("a piece price alone", [*EXACT, "--equipment-price", "5"], PRICED, []),
     ("all three spent", [*EXACT, "--spent-coke", "3000", "--spent-equipment", "7",
                          "--spent-attempts", "570"], ["exact.luck"], []),
+    ("a player's log", [*EXACT, "--log", "{root}/tests/json_schema/player_log.csv"], ["log"], []),
     ("the rules file with a bonus, a real number of sets",
      [*QUESTION, "--rules", "{root}/rules/zendora.toml", "--success-scale", "1.5",
       "--success-add", "5", "--sets", "2.5", "--coke", "--seed", "3"],
@@ -70,12 +72,12 @@ CASES = [
       "--attempts", "10", "--sets", "50", "--coke", "--equipment", "--seed", "9",
       "--budget-coke", "5", "--budget-equipment", "2", "--coke-price", "1",
       "--equipment-price", "7", "--spent-coke", "4", "--spent-equipment", "2",
-      "--spent-attempts", "3"],
+      "--spent-attempts", "3", "--log", "{root}/tests/json_schema/stuck_log.csv"],
      OPTIONAL,
      ["exact.coke_mean", "exact.equipment_sd", "exact.attempts_for.50",
       "exact.coke_budget_for.99", "exact.until_reached.attempts_mean",
       "exact.until_reached.equipment_for.90", "simulation.coke.max", "simulation.coke.mean",
-      "simulation.equipment.p99"]),
+      "simulation.equipment.p99", "log.g", "log.p_value"]),
 ]
 
 
@@ -131,6 +133,8 @@ BROKEN = [
      "simulation.coke.p95"),
     ("a cost without the plan", "prices with pieces to buy",
      delete_also("exact.from_each_start"), "exact.plan"),
+    ("a log without its G-test's degrees of freedom", "a player's log", delete, "log.df"),
+    ("a log's p-value written as a word", "a player's log", set_value("low"), "log.p_value"),
     ("both budgets' chance without either budget", "exact alone", set_value(0.5),
      "exact.until_reached.chance_within_both"),
 ]

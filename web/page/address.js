@@ -1,6 +1,7 @@
 // The question in the address (the command line's option names without the dashes) and in the
 // browser's storage. A rules file's TOML is too long for a query: it travels in the fragment,
-// deflated and in base64url.
+// deflated and in base64url. A player's log is the player's own record, and may be long: it goes
+// in neither.
 
 const STORAGE_KEY = 'enhance-sim.question';
 
@@ -10,6 +11,11 @@ async function deflate(text) {
   let binary = '';
   for (const byte of bytes) binary += String.fromCharCode(byte);
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+// The questions the address and the storage carry.
+export function shareable(questions) {
+  return questions.filter((q) => q.control !== 'log file');
 }
 
 // Inflated as a stream and cancelled one byte past `maxBytes`: a few hundred KB that would
@@ -41,7 +47,7 @@ export async function questionInAddress(questions, url = location) {
   const query = new URLSearchParams(url.search);
   const fragment = new URLSearchParams(url.hash.slice(1));
   const values = {};
-  for (const q of questions) {
+  for (const q of shareable(questions)) {
     if (q.control === 'rules file') {
       if (fragment.has(q.name))
         values[q.name] = await inflate(fragment.get(q.name), q.maxBytes).catch(() => '');
@@ -58,7 +64,7 @@ export async function questionInAddress(questions, url = location) {
 export async function addressOf(questions, values) {
   const query = new URLSearchParams();
   const fragment = new URLSearchParams();
-  for (const q of questions) {
+  for (const q of shareable(questions)) {
     const value = values[q.name];
     if (value === '' || value === undefined || value === null) continue;
     if (q.control === 'rules file') fragment.set(q.name, await deflate(value));

@@ -86,8 +86,9 @@ function addLevelPrice(list, level, price) {
   list.append(row);
 }
 
-// A rules file chosen or pasted: its TOML is what the question carries.
-function rulesControl(question, texts) {
+// A file chosen or pasted: its text is what the question carries. `accept` the files offered,
+// `pasteLabel` the name of the text over the box.
+function fileControl(question, texts, accept, pasteLabel) {
   const { field, error } = fieldShell(question, texts);
   const text = document.createElement('textarea');
   text.id = question.name;
@@ -96,7 +97,7 @@ function rulesControl(question, texts) {
   const file = document.createElement('input');
   file.type = 'file';
   file.id = `${question.name}-file`;
-  file.accept = '.toml,text/plain';
+  file.accept = accept;
   file.addEventListener('change', async () => {
     if (!file.files[0]) return;
     // Read only one byte past the cap: the module refuses that as too large, by name.
@@ -111,9 +112,19 @@ function rulesControl(question, texts) {
   const fileLabel = label(question, texts, file.id);
   const textLabel = document.createElement('label');
   textLabel.htmlFor = text.id;
-  textLabel.textContent = texts.pageRulesFile.trim();
+  textLabel.textContent = texts[pasteLabel].trim();
   field.append(fileLabel, file, textLabel, text, error);
   return field;
+}
+
+// A rules file: its TOML.
+function rulesControl(question, texts) {
+  return fileControl(question, texts, '.toml,text/plain', 'pageRulesFile');
+}
+
+// A player's log: its CSV.
+function logControl(question, texts) {
+  return fileControl(question, texts, '.csv,text/csv,text/plain', 'pageLogFile');
 }
 
 const CONTROLS = {
@@ -121,6 +132,7 @@ const CONTROLS = {
   'yes/no': yesNoControl,
   'level=price': levelPriceControl,
   'rules file': rulesControl,
+  'log file': logControl,
 };
 
 // One field for each question, before the buttons.
@@ -164,9 +176,10 @@ export function formAnswers(questions) {
   return Object.fromEntries(questions.map((q) => [q.name, rawValue(q)]));
 }
 
-// The name a rules file's messages give it: the file chosen, or `pasted` for text typed in.
-export function rulesFileName(questions, pasted) {
-  const chosen = questions.filter((q) => q.control === 'rules file')
+// The name the messages of a file of `control` give it: the file chosen, or `pasted` for text
+// typed in.
+export function fileName(questions, control, pasted) {
+  const chosen = questions.filter((q) => q.control === control)
     .map((q) => $(q.name).dataset.fileName).find(Boolean);
   return chosen || pasted;
 }

@@ -3,8 +3,8 @@
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
 import createEnhanceModule from './enhance.js';
-import { buildForm, format, formAnswers, markField, rulesFileName, setRawValue } from './form.js';
-import { addressOf, keepQuestion, keptQuestion, questionInAddress } from './address.js';
+import { buildForm, fileName, format, formAnswers, markField, setRawValue } from './form.js';
+import { addressOf, keepQuestion, keptQuestion, questionInAddress, shareable } from './address.js';
 import { keepOffline } from './offline.js';
 import { askModule } from './request.js';
 
@@ -39,11 +39,12 @@ function say(message) {
 }
 
 // The question in the form, as the module reads it: every field's text by its question's name,
-// and the name a rules file's messages give it.
+// and the names a rules file's and a log's messages give them.
 function formRequest() {
   return {
     answers: JSON.stringify(formAnswers(state.questions)),
-    rulesName: rulesFileName(state.questions, text('pageRulesPasted')),
+    rulesName: fileName(state.questions, 'rules file', text('pageRulesPasted')),
+    logName: fileName(state.questions, 'log file', text('pageLogPasted')),
   };
 }
 
@@ -55,7 +56,8 @@ function markFields(refusals) {
 
 // Reads the form through the module and marks its fields: true when every answer is taken.
 function checkForm(request) {
-  return markFields(askModule(state.module, 'web_refusals', request.answers, request.rulesName));
+  return markFields(askModule(state.module, 'web_refusals', request.answers, request.rulesName,
+    request.logName));
 }
 
 function showReport(element, report) {
@@ -110,7 +112,7 @@ function render() {
 // The question the exact figures are of: the form's answers but those only a pass needs.
 function exactKey(request) {
   const answers = JSON.parse(request.answers);
-  return JSON.stringify([request.rulesName,
+  return JSON.stringify([request.rulesName, request.logName,
     state.questions.filter((q) => !q.passOnly).map((q) => answers[q.name])]);
 }
 
@@ -141,7 +143,8 @@ function refreshExact() {
 // The module's exact answer for the request: the figures, their charts drawn `width` wide (none
 // for 0), or the refusals of the fields they need.
 function exactAnswer(request, width) {
-  return askModule(state.module, 'web_exact', request.answers, request.rulesName, width);
+  return askModule(state.module, 'web_exact', request.answers, request.rulesName, request.logName,
+    width);
 }
 
 // The charts take longer than the figures: drawn once the figures are on the screen.
@@ -307,7 +310,7 @@ async function start() {
     clearTimeout(pending);
     pending = setTimeout(() => {
       refreshExact();
-      keepQuestion(formAnswers(state.questions));
+      keepQuestion(formAnswers(shareable(state.questions)));
     }, 60);
   });
   $('question').addEventListener('submit', (event) => {

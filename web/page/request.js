@@ -1,5 +1,5 @@
 // How the page and its worker ask a module: each text (the form's answers as one JSON object,
-// the rules file's name) copied into the module's memory, the numbers as they are, and the
+// the rules file's and the log's names) copied into the module's memory, the numbers as they are, and the
 // module's JSON answer parsed. The texts go through the heap, not the stack ccall would put them
 // on: a pasted file may be larger than the stack.
 

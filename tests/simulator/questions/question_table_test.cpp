@@ -146,7 +146,8 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
                                               "equipment", "budget-coke", "budget-equipment",
                                               "coke-price", "equipment-price", "buy", "seed",
                                               "rules", "success-scale", "success-add",
-                                              "spent-coke", "spent-equipment", "spent-attempts"}));
+                                              "spent-coke", "spent-equipment", "spent-attempts",
+                                              "log"}));
   // Those the page may leave blank.
   for (const char* required : {"start", "target", "attempts", "sets", "coke", "equipment"})
     EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
