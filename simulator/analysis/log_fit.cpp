@@ -4,21 +4,28 @@
 #include <cmath>
 #include <limits>
 
-// Boost.Math's errors become NaN results, never exceptions (this code runs where exceptions are
-// off, as in the page's module), and doubles are not promoted, so every build (long double is
-// 80 bits on x86, 128 bits in WebAssembly) gives the same figures.
-#define BOOST_MATH_DOMAIN_ERROR_POLICY errno_on_error
-#define BOOST_MATH_POLE_ERROR_POLICY errno_on_error
-#define BOOST_MATH_OVERFLOW_ERROR_POLICY errno_on_error
-#define BOOST_MATH_EVALUATION_ERROR_POLICY errno_on_error
-#define BOOST_MATH_ROUNDING_ERROR_POLICY errno_on_error
-#define BOOST_MATH_PROMOTE_DOUBLE_POLICY false
 #include <boost/math/distributions/beta.hpp>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 
 namespace enhance {
 namespace {
+
+// Boost.Math's errors become NaN results, never exceptions (this code runs where exceptions are
+// off, as in the page's module), and doubles are not promoted, so every build (long double is
+// 80 bits on x86, 128 bits in WebAssembly) gives the same figures. A policy type of its own, not
+// the default policy's macros: other code in the same program (the tests) keeps Boost's defaults
+// without two definitions of one template.
+namespace policies = boost::math::policies;
+using Policy = policies::policy<policies::domain_error<policies::errno_on_error>,
+                                policies::pole_error<policies::errno_on_error>,
+                                policies::overflow_error<policies::errno_on_error>,
+                                policies::evaluation_error<policies::errno_on_error>,
+                                policies::rounding_error<policies::errno_on_error>,
+                                policies::promote_double<false>>;
+using Binomial = boost::math::binomial_distribution<double, Policy>;
+using Beta = boost::math::beta_distribution<double, Policy>;
+using ChiSquared = boost::math::chi_squared_distribution<double, Policy>;
 
 // R's binom.test counts an outcome as no likelier than the one seen within this ratio, so that
 // rounding in the probabilities does not split outcomes that are equally likely.
@@ -39,7 +46,7 @@ double binomialTwoSidedP(int64_t successes, int64_t attempts, double chance) {
   // A sure or an impossible success: the one outcome possible has chance 1, any other none.
   if (chance <= 0.0) return successes == 0 ? 1.0 : 0.0;
   if (chance >= 1.0) return successes == attempts ? 1.0 : 0.0;
-  const boost::math::binomial_distribution<double> b(n, chance);
+  const Binomial b(n, chance);
   const double mean = n * chance;
   if (x == mean) return 1.0;
   const double seen = boost::math::pdf(b, x) * kRelativeTolerance;
@@ -83,10 +90,10 @@ void clopperPearson95(int64_t successes, int64_t attempts, double& low, double& 
   const double tail = (1.0 - 0.95) / 2.0;
   low = successes == 0
             ? 0.0
-            : boost::math::quantile(boost::math::beta_distribution<double>(x, n - x + 1.0), tail);
+            : boost::math::quantile(Beta(x, n - x + 1.0), tail);
   high = successes == attempts ? 1.0
                                : boost::math::quantile(boost::math::complement(
-                                     boost::math::beta_distribution<double>(x + 1.0, n - x), tail));
+                                     Beta(x + 1.0, n - x), tail));
 }
 
 LogFit logFit(const Machine& machine, const LogCounts& counts) {
@@ -116,7 +123,7 @@ LogFit logFit(const Machine& machine, const LogCounts& counts) {
   // Each level's part is a divergence, never below 0 but for rounding.
   fit.g = std::max(0.0, 2.0 * g);
   fit.pValue = boost::math::cdf(
-      boost::math::complement(boost::math::chi_squared_distribution<double>(fit.df), fit.g));
+      boost::math::complement(ChiSquared(fit.df), fit.g));
   return fit;
 }
 

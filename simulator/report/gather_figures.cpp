@@ -27,6 +27,7 @@ void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t targ
       f.bothChances.push_back(t.exact[i] ? t.chance[i] : std::nan(""));
     }
   }
+  f.log = exact.log;
   f.priced = exact.asked.given;
   if (!f.priced) return;
   f.cokePrice = exact.asked.prices.coke;

@@ -366,6 +366,35 @@ void writeCosts(std::string& page, const ReportFigures& f) {
   page += "</table>\n";
 }
 
+// The player's log: each level's attempts against the published chance, then the verdict of the
+// test over all of them, in the text report's words.
+void writeLog(std::string& page, const ReportFigures& f) {
+  const LogFit& fit = f.log;
+  if (!fit.given) return;
+  page += "<table id=\"player-log\">\n";
+  std::string caption;
+  appendText(caption, TextId::logTableHeading, groupedInteger(fit.attempts).c_str());
+  captionOf(page, caption);
+  headerRow(page, {TextId::columnLevel, TextId::columnAttempts, TextId::columnSuccesses,
+                   TextId::columnPublished, TextId::columnPValue, TextId::columnInterval});
+  for (int32_t i = 0; i < fit.levelCount; ++i) {
+    const LevelFit& level = fit.levels[i];
+    appendf(page, "<tr id=\"log-level-%d\"><th>", level.level);
+    appendText(page, TextId::valueLevel, level.level);
+    page += "</th><td>" + groupedInteger(level.attempts) + "</td><td>" +
+            groupedInteger(level.successes) + "</td><td>" + percentText(level.published, 2) +
+            "</td><td>" + formatted("%.4g", level.pValue) + "</td><td>" +
+            percentText(level.low, 2) + " ～ " + percentText(level.high, 2) + "</td></tr>\n";
+  }
+  page += "</table>\n<p id=\"log-verdict\">";
+  if (fit.df == 0)
+    appendText(page, TextId::logNotTestable);
+  else
+    appendText(page, fit.pValue < kLogSignificance ? TextId::logDoesNotFit : TextId::logFits,
+               fit.g, fit.df, fit.pValue);
+  page += "</p>\n";
+}
+
 }  // namespace
 
 bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
@@ -380,6 +409,7 @@ bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
   // The keep-trying section goes on: what the player owns and what it costs.
   writeBothTable(page, figures);
   writeCosts(page, figures);
+  writeLog(page, figures);
   page += "<footer>";
   appendText(page, TextId::reportFooter);
   page += "</footer>\n</main>\n</body>\n</html>\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/analysis/first_passage.h"
+#include "simulator/analysis/log_fit.h"
 #include "simulator/engine/consumption_tally.h"
 
 namespace enhance {
@@ -82,6 +83,9 @@ struct ReportFigures {
   double chanceWithinBoth;
   std::vector<int64_t> bothPieces;
   std::vector<double> bothChances;
+
+  // How the player's log fits the odds (the section is left out when it is not given).
+  LogFit log;
 
   // What it costs, when prices are named (the section is left out when priced is false).
   bool priced;

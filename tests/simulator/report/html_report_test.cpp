@@ -411,6 +411,28 @@ TEST(HtmlReport, TheCostsAndBothBudgetsAreTheirOwnTables) {
   expectRowsShow(page, expected);
 }
 
+// A player's log is a table of its own, each level's row showing what the JSON gives for it.
+TEST(HtmlReport, APlayersLogIsATableOfItsOwn) {
+  REQUIRE_TOOL(testing::html5libAvailable(), "python3-html5lib");
+  testing::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/log.html";
+  const testing::CommandLineRun run = testing::runSimulatorWithArguments(
+      {"--exact", "--start", "0", "--target", "12", "--attempts", "1000", "--format", "json",
+       "--log", ENHANCE_PLAYER_LOG, "--report", path});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const nlohmann::json json = testing::parsedJson(run.output);
+  std::map<std::string, std::vector<double>> expected;
+  for (const nlohmann::json& level : json["log"]["levels"])
+    expected["log-level-" + std::to_string(level["level"].get<int>())] = {
+        level["attempts"].get<double>(),         level["successes"].get<double>(),
+        100 * level["published"].get<double>(),  level["p_value"].get<double>(),
+        100 * level["interval95"][0].get<double>(), 100 * level["interval95"][1].get<double>()};
+  ASSERT_GT(expected.size(), 5u);
+  const PageFacts page = parsePageFile(path);
+  ASSERT_EQ(page.parserStatus, 0) << page.parserOutput;
+  expectRowsShow(page, expected);
+}
+
 TEST(HtmlReport, WriteErrorIsReportedWithItsReason) {
   auto sample = testing::sampleReport(1000, 700);
   FILE* full = std::fopen("/dev/full", "w");
