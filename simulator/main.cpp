@@ -7,14 +7,15 @@
 #include "simulator/console/console_environment.h"
 #include "simulator/console/dialogue.h"
 #include "simulator/console/terminal.h"
+#include "simulator/engine/form_calibration.h"
 #include "simulator/engine/trial_loop.h"
 #include "simulator/platform/platform.h"
 
 namespace {
 
 // ENHANCE_SIM_PATH names a trial loop form, to run the forms of a CPU whose best it is (for a
-// comparison, or to rule a form out); the default is the fastest the CPU has. A value naming no
-// form is warned about, and the fastest forms run.
+// comparison, or to rule a form out); the default is the fastest measured on this CPU. A value
+// naming no form is warned about, and the fastest forms run.
 bool applyFormsFromEnvironment() {
   using namespace enhance;
   const char* value = std::getenv("ENHANCE_SIM_PATH");
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   using namespace enhance;
   platform::prepareStandardStreams();
   const bool formForced = applyFormsFromEnvironment();
+  if (!formForced) chooseFormByMeasurement();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
   const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
