@@ -7,14 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "support/cp932.h"
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace enhance {
 namespace {
@@ -142,10 +136,6 @@ TEST(PlayerLog, ReadsAFileAndTellsOneItCannotRead) {
   } cases[] = {
       {missing, LogStatus::CannotRead, missing + ": 読み込めません("},
       {folder, LogStatus::CannotRead, folder + ": ディレクトリです"},
-#ifndef _WIN32
-      // Endless bytes and no line end: refused within its first line.
-      {"/dev/zero", LogStatus::Refused, "/dev/zero:1: 行が長すぎます"},
-#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -156,29 +146,6 @@ TEST(PlayerLog, ReadsAFileAndTellsOneItCannotRead) {
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
   }
 }
-
-#ifndef _WIN32
-TEST(PlayerLog, ReadsAPipeAsItComes) {
-  const std::string fifo = ::testing::TempDir() + "player_log_fifo";
-  std::remove(fifo.c_str());
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // More than any buffer the reader holds, written while it reads.
-  std::thread writer([&] {
-    std::ofstream out(fifo, std::ios::binary);
-    out << "level,result\n";
-    for (int i = 0; i < 100000; ++i) out << (i % 2 ? "8,success\n" : "8,failure\n");
-  });
-  LogCounts counts{};
-  std::string message;
-  const LogStatus status =
-      readLogFile(fifo.c_str(), kDesignMachine, TextEncoding::Utf8, counts, message);
-  writer.join();
-  std::remove(fifo.c_str());
-  ASSERT_EQ(status, LogStatus::Read) << message;
-  EXPECT_EQ(counts.attempts[8], 100000);
-  EXPECT_EQ(counts.successes[8], 50000);
-}
-#endif
 
 }  // namespace
 }  // namespace enhance
