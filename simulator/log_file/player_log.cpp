@@ -1,12 +1,11 @@
 #include "simulator/log_file/player_log.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "simulator/platform/platform.h"
 #include "simulator/questions/number_grammar.h"
 #include "simulator/rules_file/formatted_text.h"
 
@@ -160,13 +159,7 @@ LogStatus readLogText(const char* text, size_t size, const char* fileName, const
 
 LogStatus readLogFile(const char* path, const Machine& machine, TextEncoding encoding,
                       LogCounts& out, std::string& message) {
-  // fopen takes a directory on POSIX and only fails at the first read, with a reason that does
-  // not tell the player what went wrong. Windows's stat refuses a directory named with a
-  // trailing separator: asked without it.
-  std::string bare = path;
-  while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
-  struct stat status;
-  if (stat(bare.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (platform::isDirectory(path)) {
     message = formattedText(encoding, TextId::logIsDirectory, path);
     return LogStatus::CannotRead;
   }

@@ -65,6 +65,10 @@ bool cp932FromUtf8(const std::string& utf8, std::string& cp932);
 // The processors this process may run on.
 int usableCores();
 
+// Whether the path names a directory: fopen takes one on POSIX and fails only at the first read,
+// with a reason that does not tell the player what went wrong.
+bool isDirectory(const char* path);
+
 // Seconds on a clock that never goes back.
 double steadySeconds();
 

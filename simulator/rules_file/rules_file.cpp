@@ -1,25 +1,18 @@
 // The file's bytes, then the text reader.
 #include "simulator/rules_file/rules_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "simulator/platform/platform.h"
 #include "simulator/rules_file/formatted_text.h"
 
 namespace enhance {
 
 RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
                               std::string& message) {
-  // fopen takes a directory on POSIX and only fails at the first read, with a reason that does
-  // not tell the player what went wrong. Windows's stat refuses a directory named with a
-  // trailing separator: asked without it.
-  std::string bare = path;
-  while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
-  struct stat status;
-  if (stat(bare.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (platform::isDirectory(path)) {
     message = formattedText(encoding, TextId::rulesIsDirectory, path);
     return RulesFileStatus::CannotRead;
   }
