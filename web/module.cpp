@@ -38,7 +38,7 @@
 #include "simulator/report/text_report.h"
 #include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
-#include "simulator/rules_file/formatted_text.h"
+#include "simulator/texts/formatted_text.h"
 #include "simulator/rules_file/machine_settling.h"
 #include "simulator/rules_file/rules_file.h"
 #include "simulator/texts/text_output.h"

@@ -7,7 +7,7 @@
 
 #include "simulator/platform/platform.h"
 #include "simulator/questions/number_grammar.h"
-#include "simulator/rules_file/formatted_text.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "simulator/questions/number_grammar.h"
 #include "simulator/questions/question.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 namespace {
@@ -19,29 +20,14 @@ std::string boundText(double bound) {
   return written;
 }
 
-// A text with %s conversions filled in from `parts`, in order. The texts' CP932 bytes hold no
-// '%' but their conversions: no trail byte is 0x25.
-std::string filled(const char* format, std::initializer_list<std::string> parts) {
-  std::string out;
-  auto part = parts.begin();
-  for (const char* c = format; *c; ++c) {
-    if (c[0] == '%' && c[1] == 's' && part != parts.end()) {
-      out += *part++;
-      ++c;
-    } else {
-      out += *c;
-    }
-  }
-  return out;
-}
-
 std::string rangeText(const Question& q, const Bounds& b, TextEncoding encoding) {
   const bool real = numberForm(q.kind) == NumberForm::kReal;
+  const std::string low = boundText(b.low), high = boundText(b.high);
   if (b.lowExcluded)
-    return filled(text(TextId::acceptsRealAboveLow, encoding),
-                  {boundText(b.low), boundText(b.high), boundText(b.low)});
-  return filled(text(real ? TextId::acceptsReal : TextId::acceptsWhole, encoding),
-                {boundText(b.low), boundText(b.high)});
+    return formattedText(encoding, TextId::acceptsRealAboveLow, low.c_str(), high.c_str(),
+                         low.c_str());
+  return formattedText(encoding, real ? TextId::acceptsReal : TextId::acceptsWhole, low.c_str(),
+                       high.c_str());
 }
 
 }  // namespace
@@ -89,8 +75,8 @@ bool withinBounds(const Bounds& b, double value) {
 std::string acceptsOnMachine(const Question& q, const Machine& machine, TextEncoding encoding) {
   // A piece for sale: the price's range, and the option whose price a new piece's must be.
   if (q.kind == QuestionKind::kLevelPrice)
-    return filled(text(q.words, encoding),
-                  {rangeText(q, q.bounds, encoding), question(QuestionId::equipmentPrice).option});
+    return formattedText(encoding, q.words, rangeText(q, q.bounds, encoding).c_str(),
+                         question(QuestionId::equipmentPrice).option);
   if (q.words != TextId::empty) return text(q.words, encoding);
   return rangeText(q, boundsOnMachine(q, machine), encoding);
 }

@@ -1,7 +1,7 @@
 #include "simulator/report/text_report.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "simulator/report/luck_forms.h"
 #include "simulator/report/machine_lines.h"
@@ -9,6 +9,7 @@
 #include "simulator/report/result_heading.h"
 #include "simulator/report/tallies.h"
 #include "simulator/report/tally_percentiles.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 namespace {
@@ -55,15 +56,12 @@ void writeLuckText(TextOutput& t, const ExactReport& exact, const LuckForm& form
     return;
   }
   const int64_t median = form.median(exact);
-  char shown[48];
-  if (median >= 0)
-    std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(median));
-  else if (median == kBeyondLimit)
-    std::snprintf(shown, sizeof shown, text(TextId::medianBeyond, t.encoding),
-                  static_cast<long long>(form.limit));
-  else
-    std::snprintf(shown, sizeof shown, "%s", text(TextId::valueNotExact, t.encoding));
-  t.print(form.line, spent, (1.0 - luck.atMost) * 100.0, shown);
+  const std::string shown =
+      median >= 0             ? std::to_string(median)
+      : median == kBeyondLimit ? formattedText(t.encoding, TextId::medianBeyond,
+                                              static_cast<long long>(form.limit))
+                              : text(TextId::valueNotExact, t.encoding);
+  t.print(form.line, spent, (1.0 - luck.atMost) * 100.0, shown.c_str());
 }
 
 // A player who keeps trying: what it costs in all, and the chance within the budgets named.

@@ -1,6 +1,6 @@
 #include "simulator/rules_file/bonus_message.h"
 
-#include "simulator/rules_file/formatted_text.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "simulator/platform/platform.h"
-#include "simulator/rules_file/formatted_text.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 

@@ -13,8 +13,8 @@
 
 #include "simulator/rules/machine_check.h"
 #include "simulator/rules_file/ascii_toml.h"
-#include "simulator/rules_file/formatted_text.h"
 #include "simulator/rules_file/rules_file.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 namespace {

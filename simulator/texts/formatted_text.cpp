@@ -1,4 +1,4 @@
-#include "simulator/rules_file/formatted_text.h"
+#include "simulator/texts/formatted_text.h"
 
 #include <cstdarg>
 #include <cstdio>
