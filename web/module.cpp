@@ -343,6 +343,7 @@ void readRequest(const char* answersJson, const char* rulesName, const char* log
   // Without the levels there is no target to hold the pieces to.
   if (!levelsTaken) return;
   if (const char* unfit = buysFitTheTarget(r.answers)) refuse(r, *ownerOf(r, unfit));
+  playAsAnswered(r.machine, r.answers);
 }
 
 Json refusalsAnswer(const Request& r) {

@@ -5,6 +5,7 @@
 
 #include "simulator/analysis/absorbing_chain.h"
 #include "simulator/analysis/until_reached_chain.h"
+#include "simulator/rules/attempt_outcomes.h"
 
 namespace enhance {
 namespace {
@@ -20,6 +21,7 @@ struct Problem {
   int32_t target;
   long double coke;                   // P
   long double piece;                  // Q
+  long double protection;             // R, of one protection item
   long double at[kMaxMachineLevels];  // the price of a +k piece, or -1
 };
 
@@ -34,8 +36,19 @@ struct PolicyChain {
 };
 
 bool losesPieces(const Problem& p, int32_t level) {
-  const LevelRule& rule = p.machine->levels[level];
-  return rule.failureLosesPiece && rule.successChance < 1.0;
+  return canLosePieceAt(p.machine->levels[level]);
+}
+
+// What the outcome spends on protection: adding 0 leaves a machine without it as it was.
+long double itemsPrice(const Problem& p, const AttemptOutcome& out) {
+  return out.usesProtection ? p.protection : 0.0L;
+}
+
+// Where an outcome of an attempt at `level` leads in the plan's chain: a lost piece to the
+// state "just lost at level", where the player chooses what to do.
+int32_t planStateAfter(const Problem& p, int32_t level, const AttemptOutcome& out) {
+  if (out.losesPiece) return p.target + level;
+  return out.kind == Outcome::kSuccess && out.to == p.target ? kLeaves : out.to;
 }
 
 void addMove(PolicyChain& c, int32_t from, int32_t to, long double chance, long double cost) {
@@ -54,15 +67,16 @@ PolicyChain policyChain(const Problem& p, const Policy& policy) {
     const int32_t choice = policy.choice[level];
     if (choice == kGoOn) {
       const long double price = p.coke * static_cast<long double>(rule.cokePerAttempt);
-      addMove(c, level, level + 1 == t ? kLeaves : level + 1, rule.successChance, price);
-      addMove(c, level, rule.failureLosesPiece ? t + level : rule.levelAfterFailure,
-              failureChance(*p.machine, level), price);
+      const AttemptOutcomes o = attemptOutcomes(*p.machine, level);
+      for (int32_t i = 0; i < o.count; ++i)
+        addMove(c, level, planStateAfter(p, level, o.outcomes[i]), o.outcomes[i].chance,
+                price + itemsPrice(p, o.outcomes[i]));
     } else {
       addMove(c, level, choice, 1.0L, p.at[choice]);
     }
     const int32_t lostChoice = policy.choice[t + level];
     if (lostChoice == kGoOn)
-      addMove(c, t + level, rule.levelAfterFailure, 1.0L, p.piece);
+      addMove(c, t + level, replacementAfterLossAt(*p.machine, level), 1.0L, p.piece);
     else
       addMove(c, t + level, lostChoice, 1.0L, p.at[lostChoice]);
   }
@@ -82,16 +96,14 @@ void evaluate(const Problem& p, const Policy& policy, long double* value) {
 long double choiceCost(const Problem& p, const long double* value, int32_t state, int32_t choice) {
   const int32_t t = p.target;
   if (choice != kGoOn) return p.at[choice] + value[choice];
-  if (state >= t) return p.piece + value[p.machine->levels[state - t].levelAfterFailure];
-  const LevelRule& rule = p.machine->levels[state];
-  long double cost = p.coke * static_cast<long double>(rule.cokePerAttempt);
-  // Terms of chance 0 are left out: 0 x infinity would poison the sum.
-  if (rule.successChance > 0.0)
-    cost +=
-        static_cast<long double>(rule.successChance) * (state + 1 == t ? 0.0L : value[state + 1]);
-  if (rule.successChance < 1.0)
-    cost += failureChance(*p.machine, state) *
-            value[rule.failureLosesPiece ? t + state : rule.levelAfterFailure];
+  if (state >= t) return p.piece + value[replacementAfterLossAt(*p.machine, state - t)];
+  long double cost = p.coke * static_cast<long double>(p.machine->levels[state].cokePerAttempt);
+  // Only outcomes of non-zero chance: 0 x infinity would poison the sum.
+  const AttemptOutcomes o = attemptOutcomes(*p.machine, state);
+  for (int32_t i = 0; i < o.count; ++i) {
+    const int32_t to = planStateAfter(p, state, o.outcomes[i]);
+    cost += o.outcomes[i].chance * (itemsPrice(p, o.outcomes[i]) + (to == kLeaves ? 0.0L : value[to]));
+  }
   return cost;
 }
 
@@ -151,6 +163,7 @@ CheapestPlan cheapestPlan(const Machine& machine, int32_t start, int32_t target,
   p.target = target;
   p.coke = static_cast<long double>(prices.coke);
   p.piece = static_cast<long double>(prices.piece);
+  p.protection = static_cast<long double>(prices.protection);
   p.at[0] = p.piece;
   for (int32_t level = 1; level < target; ++level)
     p.at[level] =

@@ -25,6 +25,7 @@ struct BuyPrices {
   int64_t coke;
   int64_t piece;
   int64_t pieceAt[kMaxMachineLevels];
+  int64_t protection = 0;  // of one protection item
 };
 
 struct CheapestPlan {

@@ -14,7 +14,8 @@ CostMoments costMoments(const Machine& machine, int32_t start, int32_t target, P
   for (int32_t m = 0; m < k.chain.count; ++m) {
     ones[m] = 1.0L;
     cost[m] = static_cast<long double>(prices.coke) * k.coke[m] +
-              static_cast<long double>(prices.piece) * k.lost[m];
+              static_cast<long double>(prices.piece) * k.lost[m] +
+              static_cast<long double>(prices.protection) * k.protection[m];
   }
   long double mean[kMaxChainStates];
   long double variance[kMaxChainStates];

@@ -1,6 +1,7 @@
 // What keeping on trying costs a player who owns one piece: the totals of attempts, coke and
 // pieces until a success lands on the target, and their price, cost = P x coke + Q x (pieces - 1)
-// (the start piece is the player's already). Exact linear solves on the machine's chain.
+// + R x protection items (the start piece is the player's already). Exact linear solves on the
+// machine's chain.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,11 @@
 
 namespace enhance {
 
-// Whole prices 0..10^12 of one coke (P) and one new piece (Q).
+// Whole prices 0..10^12 of one coke (P), one new piece (Q) and one protection item (R).
 struct Prices {
   int64_t coke;
   int64_t piece;
+  int64_t protection = 0;
 };
 
 // Means and standard deviations; every figure is +infinity when the target may never be

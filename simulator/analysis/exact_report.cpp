@@ -1,5 +1,7 @@
 #include "simulator/analysis/exact_report.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 #include "simulator/analysis/chance_curve.h"
 #include "simulator/analysis/coke_chance.h"
 #include "simulator/analysis/equipment_chance.h"
@@ -58,6 +60,24 @@ BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64
 
 }  // namespace
 
+static ProtectionTable protectionTable(const Machine& machine, int32_t start, int32_t target,
+                                       const Prices& prices) {
+  ProtectionTable table{};
+  const auto add = [&](int32_t from) {
+    const CostMoments cost =
+        costMoments(protectedFrom(machine, from), start, target, prices);
+    table.protectFrom[table.count] = from;
+    table.costMean[table.count] = cost.costMean;
+    table.costSd[table.count] = cost.costSd;
+    if (cost.costMean < table.costMean[table.cheapest]) table.cheapest = table.count;
+    ++table.count;
+  };
+  add(kNoProtection);
+  for (int32_t level = 0; level <= machine.top; ++level)
+    if (machine.levels[level].protectable) add(level);
+  return table;
+}
+
 ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
                         const Budget& equipment, const PricesAsked& asked,
                         const SpentAmounts& spent) {
@@ -81,10 +101,12 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
                     {},
                     {},
                     {},
+                    {},
+                    {},
                     {}};
   for (int32_t level = 0; level <= machine.top; ++level)
-    exact.losesPiece[level] =
-        machine.levels[level].failureLosesPiece && machine.levels[level].successChance < 1.0;
+    exact.losesPiece[level] = canLosePieceAt(machine.levels[level]);
+  exact.protectable = hasProtection(machine);
   // A set that starts at or above the target has made it already, for nothing.
   const bool madeAlready = start >= target;
   if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(machine, start, target, coke.amount);
@@ -119,7 +141,7 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
     exact.luckAttempts = {true, a, within[0], within[1]};
   }
   if (asked.given) {
-    const Prices prices{asked.prices.coke, asked.prices.piece};
+    const Prices prices{asked.prices.coke, asked.prices.piece, asked.prices.protection};
     exact.fromEachStart = fromEachStart(machine, target, prices);
     if (madeAlready) {
       exact.cost.reachedSurely = exact.plan.reachedSurely = true;
@@ -128,6 +150,7 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
     } else {
       exact.cost = costMoments(machine, start, target, prices);
       exact.plan = cheapestPlan(machine, start, target, asked.prices);
+      if (hasProtection(machine)) exact.protection = protectionTable(machine, start, target, prices);
     }
   }
   return exact;

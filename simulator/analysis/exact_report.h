@@ -12,6 +12,7 @@
 #include "simulator/analysis/first_passage.h"
 #include "simulator/analysis/log_fit.h"
 #include "simulator/analysis/until_reached.h"
+#include "simulator/rules/attempt_outcomes.h"
 #include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
 
@@ -68,6 +69,16 @@ struct BothTable {
   bool exact[kBothTableRows + 1];  // false: what the walk left out is too large a part of it
 };
 
+// On a machine with protection, the keep-trying cost of each choice of where to protect from: no
+// protection (protectFrom kNoProtection), then each level where protection is possible.
+struct ProtectionTable {
+  int32_t count;  // 0: no protection on the machine, or no prices
+  int32_t protectFrom[kMaxMachineLevels + 1];
+  long double costMean[kMaxMachineLevels + 1];
+  long double costSd[kMaxMachineLevels + 1];
+  int32_t cheapest;  // the row of least mean cost, the first of equals
+};
+
 struct ExactReport {
   ExactFigures figures;
   ChanceQuantiles attemptsFor;
@@ -86,6 +97,8 @@ struct ExactReport {
   FromEachStart fromEachStart;
   CheapestPlan plan;
   bool losesPiece[kMaxMachineLevels];  // a failure there can lose the piece: the plan's afterLoss
+  bool protectable;  // the machine has protection: the keep-trying items are figured
+  ProtectionTable protection;
   // Where each amount the player spent falls (given: when it was named).
   LuckFigures luckCoke, luckEquipment, luckAttempts;
   LogFit log;  // how a player's log fits the odds, when one is given

@@ -1,6 +1,25 @@
 #include "simulator/analysis/machine_chain.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 namespace enhance {
+
+namespace {
+
+// As the chain's double steps always had them: a failure's as 1.0 - p (- d) in double.
+double chanceInDouble(const LevelRule& rule, Outcome kind) {
+  switch (kind) {
+    case Outcome::kSuccess:
+      return rule.successChance;
+    case Outcome::kDestroyed:
+      return destroyChanceAt(rule);
+    case Outcome::kFailure:
+      break;
+  }
+  return 1.0 - rule.successChance - destroyChanceAt(rule);
+}
+
+}  // namespace
 
 MachineChain chainFor(const Machine& machine, int32_t target) {
   MachineChain chain{};
@@ -10,22 +29,18 @@ MachineChain chainFor(const Machine& machine, int32_t target) {
   ChainStep all[kMaxChainSteps];
   int32_t count = 0;
   for (int32_t level = 0; level < chain.levels; ++level) {
-    const LevelRule& rule = machine.levels[level];
-    const long double success = rule.successChance;
-    if (rule.successChance > 0.0)
+    const AttemptOutcomes o = attemptOutcomes(machine, level);
+    for (int32_t i = 0; i < o.count; ++i) {
+      const AttemptOutcome& out = o.outcomes[i];
+      const bool lands = out.kind == Outcome::kSuccess && out.to == target;
       all[count++] = {level,
-                      level + 1 == target ? chain.reached : level + 1,
-                      rule.successChance,
-                      rule.cokePerAttempt,
-                      0,
-                      success};
-    if (rule.successChance < 1.0)
-      all[count++] = {level,
-                      rule.levelAfterFailure,
-                      1.0 - rule.successChance,
-                      rule.cokePerAttempt,
-                      rule.failureLosesPiece ? 1 : 0,
-                      1.0L - success};
+                      lands ? chain.reached : out.to,
+                      chanceInDouble(machine.levels[level], out.kind),
+                      machine.levels[level].cokePerAttempt,
+                      out.losesPiece ? 1 : 0,
+                      out.chance,
+                      out.usesProtection ? 1 : 0};
+    }
   }
   for (int32_t state = 0; state <= chain.reached; ++state) {
     chain.firstInto[state] = chain.stepCount;

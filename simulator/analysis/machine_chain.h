@@ -11,7 +11,7 @@ namespace enhance {
 // The most states any machine's chain has: every level of the largest machine, then the
 // absorbing state.
 inline constexpr int32_t kChainStates = kMaxMachineLevels + 1;
-inline constexpr int32_t kMaxChainSteps = 2 * kMaxMachineLevels;
+inline constexpr int32_t kMaxChainSteps = 3 * kMaxMachineLevels;  // success, failure, destroyed
 
 // One way out of a level: where the attempt leads, how likely, what it costs.
 struct ChainStep {
@@ -23,6 +23,7 @@ struct ChainStep {
   // The chance in long double, a failure's taken as exactly 1 - p: the double `chance` rounds
   // it, and over millions of steps that rounding leaks probability out of the chain.
   long double exact;
+  int32_t protection;  // 1 when the attempt spends a protection item
 };
 
 // Every step of non-zero chance, grouped by destination in increasing order (`reached` last),

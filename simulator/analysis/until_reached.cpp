@@ -50,7 +50,8 @@ UntilReached untilReached(const Machine& machine, int32_t start, int32_t target)
   const MachineChain chain = chainFor(machine, target);
   if (!chain.reachable[start]) {
     const double never = std::numeric_limits<double>::infinity();
-    return {never, never, never, never, never, never, equipmentForChances(machine, start, target)};
+    return {never, never, never, never, never, never, never, never,
+            equipmentForChances(machine, start, target)};
   }
   TransientChain transient{};
   transient.states = chain.levels;
@@ -70,12 +71,16 @@ UntilReached untilReached(const Machine& machine, int32_t start, int32_t target)
   const MeanAndSd attempts = totalOfCost(chain, e, start, [](const ChainStep&) { return 1; });
   const MeanAndSd coke = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.coke; });
   const MeanAndSd lost = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.pieces; });
+  const MeanAndSd items =
+      totalOfCost(chain, e, start, [](const ChainStep& s) { return s.protection; });
   return {attempts.mean,
           attempts.sd,
           coke.mean,
           coke.sd,
           1.0 + lost.mean,
           lost.sd,
+          items.mean,
+          items.sd,
           equipmentForChances(machine, start, target)};
 }
 

@@ -20,6 +20,8 @@ struct UntilReached {
   double cokeSd;
   double equipmentMean;
   double equipmentSd;
+  double protectionMean;  // protection items, on a machine where the player protects
+  double protectionSd;
   ChanceQuantiles equipmentFor;  // the fewest pieces that make it with each chance
 };
 

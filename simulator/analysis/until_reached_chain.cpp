@@ -1,24 +1,23 @@
 #include "simulator/analysis/until_reached_chain.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 namespace enhance {
 
 UntilReachedChain untilReachedChain(const Machine& machine, int32_t target) {
   UntilReachedChain k{};
   k.chain.states = target;
   for (int32_t level = 0; level < target; ++level) {
-    const LevelRule& rule = machine.levels[level];
-    const long double coke = rule.cokePerAttempt;
-    if (rule.successChance > 0.0) {
+    const long double coke = machine.levels[level].cokePerAttempt;
+    const AttemptOutcomes o = attemptOutcomes(machine, level);
+    for (int32_t i = 0; i < o.count; ++i) {
+      const AttemptOutcome& out = o.outcomes[i];
       const int32_t m = k.chain.count++;
-      k.chain.moves[m] = {level, level + 1 == target ? kLeaves : level + 1,
-                          static_cast<long double>(rule.successChance)};
+      const bool lands = out.kind == Outcome::kSuccess && out.to == target;
+      k.chain.moves[m] = {level, lands ? kLeaves : out.to, out.chance};
       k.coke[m] = coke;
-    }
-    if (rule.successChance < 1.0) {
-      const int32_t m = k.chain.count++;
-      k.chain.moves[m] = {level, rule.levelAfterFailure, failureChance(machine, level)};
-      k.coke[m] = coke;
-      k.lost[m] = rule.failureLosesPiece ? 1.0L : 0.0L;
+      k.lost[m] = out.losesPiece ? 1.0L : 0.0L;
+      k.protection[m] = out.usesProtection ? 1.0L : 0.0L;
     }
   }
   return k;

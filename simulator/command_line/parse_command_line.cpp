@@ -163,6 +163,7 @@ bool parseCommandLine(int argc, char** argv, TextOutput& err, CommandLineRequest
   if (!settleAction(rows, reading, err, r)) return false;
   if (const char* unfit = buysFitTheTarget(r.answers))
     return badValue(err, question(QuestionId::buy), unfit, r.machine.machine);
+  playAsAnswered(r.machine, r.answers);
   // Read last: a bad command line is told before any file is opened.
   return settleLog(r, err);
 }

@@ -1,6 +1,7 @@
 #include "simulator/questions/answers.h"
 
 #include "simulator/questions/level_price.h"
+#include "simulator/rules/attempt_outcomes.h"
 
 namespace enhance {
 
@@ -9,7 +10,14 @@ Answers noAnswers() {
   a.format = OutputFormat::kText;
   a.prices = noPricesAsked();
   a.bonus = kNoBonus;
+  a.protectFrom = kNoProtection;
   return a;
+}
+
+void playAsAnswered(MachineInUse& m, const Answers& a) {
+  if (a.protectFrom == kNoProtection) return;
+  m.machine = protectedFrom(m.machine, a.protectFrom);
+  m.protectFrom = a.protectFrom;
 }
 
 ExactReport exactReportFor(const Machine& machine, const Answers& a) {

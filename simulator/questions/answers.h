@@ -8,6 +8,7 @@
 #include "simulator/analysis/log_fit.h"
 #include "simulator/rules/event_bonus.h"
 #include "simulator/rules/machine.h"
+#include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
 
 namespace enhance {
@@ -31,6 +32,7 @@ struct Answers {
   const char* rules;  // the rules file's path or text; null for the built-in machine
   EventBonus bonus;   // as given; kNoBonus when none is
   SpentAmounts spent;  // what the player spent already, to set against everyone's
+  int32_t protectFrom;  // protect every attempt from this level up; kNoProtection for none
   const char* log;     // the player's log's path; null for none
   LogCounts logCounts;  // the log read, once the machine is known
 };
@@ -38,6 +40,9 @@ struct Answers {
 // Every exact figure of the answers' question on `machine`: the one place the answers meet the
 // analysis, so that a door never picks the analysis's inputs out of them itself.
 ExactReport exactReportFor(const Machine& machine, const Answers& answers);
+
+// The machine as the player plays it: protected from the level asked, where it can be.
+void playAsAnswered(MachineInUse& machine, const Answers& answers);
 
 // Nothing answered yet: no seed, budget, price, file or bonus; text out; the pass's own threads.
 Answers noAnswers();

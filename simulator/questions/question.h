@@ -36,6 +36,8 @@ enum class QuestionId {
   spentCoke,
   spentEquipment,
   spentAttempts,
+  protectFrom,
+  protectionPrice,
   log,
 };
 

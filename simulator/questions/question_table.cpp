@@ -389,6 +389,42 @@ constexpr Question kQuestions[] = {
      .pageDefault = "",
      .roles = 0,
      .land = [](A& a, const V& v) { return a.spent.attempts = {true, v.integer}, true; }},
+    // Protection on a machine that has it (a rules file's protected_fail_to).
+    {.id = QuestionId::protectFrom,
+     .name = "protectFrom",
+     .option = "protect-from",
+     .valueName = "L",
+     .kind = QuestionKind::kLevel,
+     .bounds = {0, kTopLevel, false},
+     .key = "machine.protect_from",
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpProtectFrom,
+     .words = kNone,
+     .label = TextId::labelProtectFrom,
+     .pageDefault = "",
+     .roles = 0,
+     .land = [](A& a, const V& v) { return a.protectFrom = whole(v), true; }},
+    {.id = QuestionId::protectionPrice,
+     .name = "protectionPrice",
+     .option = "protection-price",
+     .valueName = "R",
+     .kind = QuestionKind::kPrice,
+     .bounds = {0, kMaxPrice, false},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpProtectionPrice,
+     .words = kNone,
+     .label = TextId::labelProtectionPrice,
+     .pageDefault = "",
+     .roles = 0,
+     .land =
+         [](A& a, const V& v) {
+           a.prices.given = true;
+           a.prices.prices.protection = v.integer;
+           return true;
+         }},
     // The report carries the log's figures, not its name. On the page a log is chosen or pasted
     // and stays out of the address.
     {.id = QuestionId::log,

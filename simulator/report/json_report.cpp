@@ -1,5 +1,7 @@
 #include "simulator/report/json_report.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 #include <cmath>
 #include <string>
 
@@ -88,6 +90,19 @@ Json planJson(const ExactReport& exact, int32_t target) {
   return j;
 }
 
+// Each choice of where to protect from (null: nowhere), its keep-trying cost, the cheapest marked.
+Json protectionTableJson(const ProtectionTable& table) {
+  Json rows = Json::array();
+  for (int32_t i = 0; i < table.count; ++i) {
+    const int32_t from = table.protectFrom[i];
+    rows.push_back({{"protect_from", from == kNoProtection ? Json(nullptr) : Json(from)},
+                    {"cost_mean", measure(static_cast<double>(table.costMean[i]))},
+                    {"cost_sd", measure(static_cast<double>(table.costSd[i]))},
+                    {"cheapest", i == table.cheapest}});
+  }
+  return rows;
+}
+
 Json exactJson(const ExactReport& exact, int32_t target) {
   const ExactFigures& e = exact.figures;
   Json j = Json::object();
@@ -107,6 +122,10 @@ Json exactJson(const ExactReport& exact, int32_t target) {
   until["coke_sd"] = measure(u.cokeSd);
   until["equipment_mean"] = measure(u.equipmentMean);
   until["equipment_sd"] = measure(u.equipmentSd);
+  if (exact.protectable) {
+    until["protection_mean"] = measure(u.protectionMean);
+    until["protection_sd"] = measure(u.protectionSd);
+  }
   until["equipment_for"] = quantiles(u.equipmentFor);
   if (exact.coke.given) until["chance_within_coke"] = measure(exact.chanceWithinCoke);
   if (exact.equipment.given)
@@ -129,6 +148,7 @@ Json exactJson(const ExactReport& exact, int32_t target) {
     until["cost_sd"] = measure(static_cast<double>(exact.cost.costSd));
     j["from_each_start"] = fromEachStartJson(exact.fromEachStart);
     j["plan"] = planJson(exact, target);
+    if (exact.protection.count > 0) j["protection_table"] = protectionTableJson(exact.protection);
   }
   return j;
 }
@@ -180,6 +200,14 @@ Json machineJson(const MachineInUse& m) {
   j["top"] = m.machine.top;
   j[leafOf(QuestionId::successScale)] = m.bonus.scale;
   j[leafOf(QuestionId::successAdd)] = m.bonus.add;
+  // The other games' rules, only where the machine has them: a file without them answers as it
+  // always has.
+  if (hasProtection(m.machine) || m.protectFrom != kNoProtection) {
+    j[leafOf(QuestionId::protectFrom)] =
+        m.protectFrom == kNoProtection ? Json(nullptr) : Json(m.protectFrom);
+    j["protection_per"] = m.machine.protectionPerFailure ? "failure" : "attempt";
+  }
+  if (hasDestroyChance(m.machine)) j["replacement_level"] = m.machine.replacementLevel;
   Json& levels = j["levels"] = Json::array();
   for (int32_t level = 0; level <= m.machine.top; ++level) {
     const LevelRule& rule = m.machine.levels[level];
@@ -187,7 +215,11 @@ Json machineJson(const MachineInUse& m) {
     row["success"] = rule.successChance;
     row["coke"] = rule.cokePerAttempt;
     row["fail_to"] = rule.levelAfterFailure;
-    row["destroy"] = rule.failureLosesPiece;
+    if (rule.destroyChance > 0.0)
+      row["destroy"] = rule.destroyChance;
+    else
+      row["destroy"] = rule.failureLosesPiece;
+    if (rule.protectable) row["protected_fail_to"] = rule.protectedFailTo;
     levels.push_back(row);
   }
   return j;

@@ -71,6 +71,7 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
   t.print(TextId::untilReachedAttempts, u.attemptsMean, u.attemptsSd);
   t.print(TextId::untilReachedCoke, u.cokeMean, u.cokeSd);
   t.print(TextId::untilReachedEquipment, u.equipmentMean, u.equipmentSd);
+  if (exact.protectable) t.print(TextId::untilReachedProtection, u.protectionMean, u.protectionSd);
   for (int32_t i = 0; i < kChanceCount; ++i) {
     const int64_t pieces = u.equipmentFor.at[i];
     if (pieces == kBeyondLimit)
@@ -96,6 +97,23 @@ void writeUntilReachedText(TextOutput& t, const ExactReport& exact) {
   if (exact.coke.given && exact.equipment.given)
     t.print(TextId::withinBothChance, static_cast<long long>(exact.coke.amount),
             static_cast<long long>(exact.equipment.amount), exact.both.chance * 100.0);
+}
+
+// On a machine with protection: the cost of each choice of where to protect from.
+void writeProtectionText(TextOutput& t, const ExactReport& exact) {
+  const ProtectionTable& table = exact.protection;
+  if (table.count == 0) return;
+  t.print(TextId::protectionTableHeading, static_cast<long long>(exact.asked.prices.protection));
+  const std::string mark = text(TextId::protectionCheapest, t.encoding);
+  for (int32_t i = 0; i < table.count; ++i) {
+    const double mean = static_cast<double>(table.costMean[i]);
+    const double sd = static_cast<double>(table.costSd[i]);
+    const char* shown = i == table.cheapest ? mark.c_str() : "";
+    if (table.protectFrom[i] == kNoProtection)
+      t.print(TextId::protectionRowNone, mean, sd, shown);
+    else
+      t.print(TextId::protectionRowFrom, table.protectFrom[i], mean, sd, shown);
+  }
 }
 
 // With prices: the cost from the start, the means from every start, and the cheapest plan.
@@ -129,6 +147,7 @@ void writeCostText(TextOutput& t, const ExactReport& exact, int32_t target) {
   t.print(TextId::planCost, static_cast<double>(plan.costMean), static_cast<double>(plan.costSd),
           static_cast<double>(plan.defaultCostMean));
   t.print(TextId::planSaving, static_cast<double>(plan.defaultCostMean - plan.costMean));
+  writeProtectionText(t, exact);
 }
 
 void writeExactText(TextOutput& t, const SimulationParameters& p, const ExactReport& exact,

@@ -17,6 +17,8 @@ inline constexpr int32_t kMaxMachineLevels = kMaxMachineTop + 1;
 struct Machine {
   int32_t top;  // the highest level; every attempt there fails
   LevelRule levels[kMaxMachineLevels];  // levels[0..top]; the rest zero
+  int32_t replacementLevel = 0;         // where a piece destroyed by a destroy chance is replaced
+  bool protectionPerFailure = false;    // one item per protected failure, not per attempt
 };
 
 // The design's machine, from kLevelRules.

@@ -20,6 +20,10 @@ enum class MachineFault {
   CokeOutOfRange,       // outside 0..kMaxCokePerAttempt
   FailToOutOfRange,     // outside 0..level: a failure never raises the level
   UnusedLevelNotZero,   // above top, every entry stays zero, as machine.h promises
+  DestroyOutOfRange,    // a destroy chance outside [0, 1), or beside failures that all destroy
+  ChancesPassOne,       // success + destroy above 1
+  ProtectedFailToOutOfRange,  // outside 0..level
+  ReplacementOutOfRange,      // the machine's replacement level outside 0..top
 };
 
 struct MachineProblem {
@@ -27,7 +31,8 @@ struct MachineProblem {
   int32_t level;  // where; 0 for TopOutOfRange and None
 };
 
-// The first problem, level by level from +0 (at each level: success, coke, fail_to).
+// The first problem, level by level from +0 (at each level: success, coke, fail_to, destroy,
+// protected_fail_to), then the machine's replacement level.
 constexpr MachineProblem findMachineProblem(const Machine& machine) {
   if (machine.top < kMinMachineTop || machine.top > kMaxMachineTop)
     return {MachineFault::TopOutOfRange, 0};
@@ -35,7 +40,8 @@ constexpr MachineProblem findMachineProblem(const Machine& machine) {
     const LevelRule& rule = machine.levels[level];
     if (level > machine.top) {
       if (rule.successChance != 0.0 || rule.levelAfterFailure != 0 || rule.failureLosesPiece ||
-          rule.cokePerAttempt != 0)
+          rule.cokePerAttempt != 0 || rule.destroyChance != 0.0 || rule.protectable ||
+          rule.protectedFailTo != 0 || rule.protection != ProtectionUse::kNone)
         return {MachineFault::UnusedLevelNotZero, level};
       continue;
     }
@@ -48,7 +54,16 @@ constexpr MachineProblem findMachineProblem(const Machine& machine) {
       return {MachineFault::CokeOutOfRange, level};
     if (rule.levelAfterFailure < 0 || rule.levelAfterFailure > level)
       return {MachineFault::FailToOutOfRange, level};
+    if (!(rule.destroyChance >= 0.0 && rule.destroyChance < 1.0) ||
+        (rule.destroyChance > 0.0 && rule.failureLosesPiece))
+      return {MachineFault::DestroyOutOfRange, level};
+    if (rule.successChance + rule.destroyChance > 1.0) return {MachineFault::ChancesPassOne, level};
+    if (rule.protectedFailTo < 0 || rule.protectedFailTo > level ||
+        (!rule.protectable && (rule.protectedFailTo != 0 || rule.protection != ProtectionUse::kNone)))
+      return {MachineFault::ProtectedFailToOutOfRange, level};
   }
+  if (machine.replacementLevel < 0 || machine.replacementLevel > machine.top)
+    return {MachineFault::ReplacementOutOfRange, 0};
   return {MachineFault::None, 0};
 }
 

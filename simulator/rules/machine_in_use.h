@@ -14,6 +14,7 @@ struct MachineInUse {
   Machine machine;   // as the passes run it: the bonus applied
   EventBonus bonus;  // kNoBonus when none was given
   bool fromFile;
+  int32_t protectFrom = -1;  // the player's protection, as asked (kNoProtection: none)
 };
 
 inline MachineInUse builtInMachine() {

@@ -13,11 +13,22 @@ namespace enhance {
 inline constexpr int32_t kTopLevel = 16;
 inline constexpr int32_t kLevelCount = kTopLevel + 1;
 
+// How a level's attempts use protection items, once the player protects them.
+enum class ProtectionUse : uint8_t { kNone, kEachAttempt, kEachFailure };
+
 struct LevelRule {
   double successChance;       // of an attempt made at this level; a success adds one level
   int32_t levelAfterFailure;  //
   bool failureLosesPiece;     // the replacement piece starts at levelAfterFailure
   int32_t cokePerAttempt;     //
+  // Machines of other games: a chance of each attempt that destroys the piece (its replacement
+  // starts at the machine's replacementLevel), the failures being the rest; and protection,
+  // which the player may buy where `protectable`: a protected attempt never destroys, and every
+  // failure goes to protectedFailTo. `protection` says whether the player protects this level.
+  double destroyChance = 0.0;
+  bool protectable = false;
+  int32_t protectedFailTo = 0;
+  ProtectionUse protection = ProtectionUse::kNone;
 };
 
 // Each chance is the double nearest the decimal shown. +16 has no entry in the game's own

@@ -5,9 +5,17 @@
 //   success = 1.0      # the double nearest the decimal written; an integer is taken too
 //   coke = 1           # integer 0..1000000
 //   fail_to = 0        # integer 0..the level
-//   destroy = false    # a failure here loses the piece; the next one starts at fail_to
+//   destroy = false    # true: a failure here loses the piece; the next one starts at fail_to
+//                      # or a number 0 <= d < 1: that chance of each attempt destroys the piece
+//                      # (success + d <= 1); the other failures keep it and go to fail_to
+//   protected_fail_to = 2  # optional: protection is possible here; a protected attempt never
+//                          # destroys, and every failure goes to this level (0..the level)
 //
-// Every key is required and no other is taken. A file that breaks a rule is refused with one
+//   replacement_level = 0  # optional: where a piece destroyed by a destroy chance is replaced
+//   [protection]           # optional: per = "attempt" (default) or "failure": one item for
+//   per = "attempt"        # each protected attempt, or for each protected attempt that fails
+//
+// Every key without "optional" is required and no other is taken. A file that breaks a rule is refused with one
 // line naming the file, the line and the key, in the program's texts.
 #pragma once
 

@@ -73,6 +73,7 @@ struct LevelNodes {
   const toml::node* coke;
   const toml::node* failTo;
   const toml::node* destroy;
+  const toml::node* protectedFailTo;  // null where protection is not possible
 };
 
 // Builds the refusal message; every check that fails goes through here.
@@ -122,7 +123,20 @@ struct Refusal {
     return RulesFileStatus::Refused;
   }
 
+  RulesFileStatus badValue(const toml::node& node, const char* key, const std::string& accepts) {
+    message = formattedText(encoding, TextId::rulesBadValue, fileName, lineOf(node), key,
+                            written(node).c_str(), accepts.c_str());
+    return RulesFileStatus::Refused;
+  }
+
   std::string accepts(TextId id) const { return text(id, encoding); }
+  std::string acceptsDestroyRoom(const LevelRule& rule) const {
+    return formattedText(encoding, TextId::acceptsRulesDestroyRoom,
+                         shortestDecimal(1.0 - rule.successChance).c_str());
+  }
+  std::string acceptsReplacement(int32_t top) const {
+    return formattedText(encoding, TextId::acceptsRulesReplacement, static_cast<int>(top));
+  }
   std::string acceptsFailTo(int32_t level) const {
     return formattedText(encoding, TextId::acceptsRulesFailTo, static_cast<int>(level));
   }
@@ -137,13 +151,14 @@ bool isWhole32(const toml::node& node) {
 // kind; the ranges are the machine check's.
 RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refusal,
                           LevelNodes& nodes, LevelRule& rule) {
-  nodes = {&table, nullptr, nullptr, nullptr, nullptr};
+  nodes = {&table, nullptr, nullptr, nullptr, nullptr, nullptr};
   for (const auto& [key, node] : table) {
     const std::string_view name = key.str();
     if (name == "success") nodes.success = &node;
     else if (name == "coke") nodes.coke = &node;
     else if (name == "fail_to") nodes.failTo = &node;
     else if (name == "destroy") nodes.destroy = &node;
+    else if (name == "protected_fail_to") nodes.protectedFailTo = &node;
     else return refusal.unknownKey(key);
   }
   const std::string acceptsSuccess = refusal.accepts(TextId::acceptsRulesSuccess);
@@ -167,14 +182,42 @@ RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refu
   if (!isWhole32(*nodes.failTo))
     return refusal.badLevelValue(*nodes.failTo, level, "fail_to", acceptsFailTo);
   rule.levelAfterFailure = static_cast<int32_t>(nodes.failTo->as_integer()->get());
-  const auto* destroy = nodes.destroy->as_boolean();
-  if (!destroy) return refusal.badLevelValue(*nodes.destroy, level, "destroy", acceptsDestroy);
-  rule.failureLosesPiece = destroy->get();
+  // true/false: every failure destroys, or none; a number: that chance of each attempt destroys.
+  if (const auto* destroy = nodes.destroy->as_boolean())
+    rule.failureLosesPiece = destroy->get();
+  else if (const auto* real = nodes.destroy->as_floating_point())
+    rule.destroyChance = real->get();
+  else if (const auto* integer = nodes.destroy->as_integer(); integer && integer->get() == 0)
+    rule.destroyChance = 0.0;
+  else
+    return refusal.badLevelValue(*nodes.destroy, level, "destroy", acceptsDestroy);
+  if (nodes.protectedFailTo) {
+    if (!isWhole32(*nodes.protectedFailTo))
+      return refusal.badLevelValue(*nodes.protectedFailTo, level, "protected_fail_to",
+                                   acceptsFailTo);
+    rule.protectable = true;
+    rule.protectedFailTo = static_cast<int32_t>(nodes.protectedFailTo->as_integer()->get());
+  }
+  return RulesFileStatus::Read;
+}
+
+// [protection]: per = "attempt" (an item for each protected attempt) or "failure".
+RulesFileStatus readProtection(const toml::node& node, Refusal& refusal, Machine& machine) {
+  const auto* table = node.as_table();
+  if (!table) return refusal.badValue(node, "protection", TextId::acceptsRulesProtection);
+  for (const auto& [key, value] : *table) {
+    if (key.str() != "per") return refusal.unknownKey(key);
+    const auto* per = value.as_string();
+    if (per && per->get() == "attempt") machine.protectionPerFailure = false;
+    else if (per && per->get() == "failure") machine.protectionPerFailure = true;
+    else return refusal.badValue(value, "per", TextId::acceptsRulesProtectionPer);
+  }
   return RulesFileStatus::Read;
 }
 
 // The machine check's verdict, told at the line of the value it is about.
-RulesFileStatus refuseProblem(MachineProblem problem, const LevelNodes* levels,
+RulesFileStatus refuseProblem(MachineProblem problem, const Machine& machine,
+                              const LevelNodes* levels, const toml::node* replacement,
                               Refusal& refusal) {
   const int32_t level = problem.level;
   const LevelNodes& nodes = levels[level];
@@ -190,6 +233,19 @@ RulesFileStatus refuseProblem(MachineProblem problem, const LevelNodes* levels,
                                    refusal.accepts(TextId::acceptsRulesCoke));
     case MachineFault::FailToOutOfRange:
       return refusal.badLevelValue(*nodes.failTo, level, "fail_to", refusal.acceptsFailTo(level));
+    case MachineFault::DestroyOutOfRange:
+      return refusal.badLevelValue(*nodes.destroy, level, "destroy",
+                                   refusal.accepts(TextId::acceptsRulesDestroy));
+    case MachineFault::ChancesPassOne:
+      return refusal.badLevelValue(*nodes.destroy, level, "destroy",
+                                   refusal.acceptsDestroyRoom(machine.levels[level]));
+    case MachineFault::ProtectedFailToOutOfRange:
+      return refusal.badLevelValue(*nodes.protectedFailTo, level, "protected_fail_to",
+                                   refusal.acceptsFailTo(level));
+    case MachineFault::ReplacementOutOfRange:
+      return replacement ? refusal.badValue(*replacement, "replacement_level",
+                                            refusal.acceptsReplacement(machine.top))
+                         : RulesFileStatus::Read;
     case MachineFault::TopOutOfRange:       // the count of [[level]] was checked first
     case MachineFault::UnusedLevelNotZero:  // nothing is written above the top
     case MachineFault::None:
@@ -220,9 +276,13 @@ RulesFileStatus readRulesText(const char* text, size_t size, const char* fileNam
 
   const toml::node* nameNode = nullptr;
   const toml::node* levelNode = nullptr;
+  const toml::node* replacementNode = nullptr;
+  const toml::node* protectionNode = nullptr;
   for (const auto& [key, node] : root) {
     if (key.str() == "name") nameNode = &node;
     else if (key.str() == "level") levelNode = &node;
+    else if (key.str() == "replacement_level") replacementNode = &node;
+    else if (key.str() == "protection") protectionNode = &node;
     else return refusal.unknownKey(key);
   }
   // A missing key at the top is told at the file's first line: it belongs nowhere else.
@@ -249,8 +309,19 @@ RulesFileStatus readRulesText(const char* text, size_t size, const char* fileNam
         readLevel(table, level, refusal, nodes[level], machine.levels[level]);
     if (status != RulesFileStatus::Read) return status;
   }
+  if (replacementNode) {
+    if (!isWhole32(*replacementNode))
+      return refusal.badValue(*replacementNode, "replacement_level",
+                              refusal.acceptsReplacement(machine.top));
+    machine.replacementLevel = static_cast<int32_t>(replacementNode->as_integer()->get());
+  }
+  if (protectionNode) {
+    const RulesFileStatus status = readProtection(*protectionNode, refusal, machine);
+    if (status != RulesFileStatus::Read) return status;
+  }
   const MachineProblem problem = findMachineProblem(machine);
-  if (problem.fault != MachineFault::None) return refuseProblem(problem, nodes, refusal);
+  if (problem.fault != MachineFault::None)
+    return refuseProblem(problem, machine, nodes, replacementNode, refusal);
 
   out.name = std::string(name->get());
   out.machine = machine;

@@ -1,5 +1,7 @@
 #include "simulator/engine/internal/fourfold_rules.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 namespace enhance {
 namespace {
 
@@ -42,7 +44,11 @@ void prepareFourfoldRules(FourfoldRules& rules, const Machine& machine) {
   for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
     const bool used = level <= machine.top;
     rules.thresholds[level] = used ? drawThreshold(machine.levels[level].successChance) : 0;
-    rules.levelAfterFailure[level] = used ? machine.levels[level].levelAfterFailure : 0;
+    rules.levelAfterFailure[level] = used ? levelAfterFailureAt(machine.levels[level]) : 0;
+    rules.destroyBelow[level] =
+        used ? drawThreshold(machine.levels[level].successChance +
+                             destroyChanceAt(machine.levels[level]))
+             : 0;
   }
   rules.chancesNeverRise = chancesNeverRise(machine);
   rules.failureFieldsFit = makeFailureFields(machine, rules.failureFields);

@@ -30,6 +30,9 @@ struct FourfoldRules {
   int32_t levels;  // top + 1
   uint64_t thresholds[kMaxMachineLevels];
   int32_t levelAfterFailure[kMaxMachineLevels];
+  // A draw below thresholds[L] succeeds, below destroyBelow[L] destroys (a destroy chance), and
+  // fails above: the outcome walk's, for the machines whose outcomes the level does not tell.
+  uint64_t destroyBelow[kMaxMachineLevels];
   // With chances that never rise, a draw succeeds at exactly the levels below some count, which
   // does not depend on the level: the loop finds it off its critical path.
   bool chancesNeverRise;

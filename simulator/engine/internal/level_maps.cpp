@@ -1,5 +1,7 @@
 #include "simulator/engine/internal/level_maps.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 #include <cstring>
 
 namespace enhance {
@@ -20,10 +22,13 @@ bool sameMachine(const Machine& a, const Machine& b) {
     const LevelRule& x = a.levels[level];
     const LevelRule& y = b.levels[level];
     if (x.successChance != y.successChance || x.levelAfterFailure != y.levelAfterFailure ||
-        x.failureLosesPiece != y.failureLosesPiece || x.cokePerAttempt != y.cokePerAttempt)
+        x.failureLosesPiece != y.failureLosesPiece || x.cokePerAttempt != y.cokePerAttempt ||
+        x.destroyChance != y.destroyChance || x.protectable != y.protectable ||
+        x.protectedFailTo != y.protectedFailTo || x.protection != y.protection)
       return false;
   }
-  return true;
+  return a.replacementLevel == b.replacementLevel &&
+         a.protectionPerFailure == b.protectionPerFailure;
 }
 
 // The class counts and the buckets; whether the composed-map forms can run the machine.
@@ -166,6 +171,8 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
       return "two success chances lie within the same 1/32";
     case ComposedMapsDecline::ThresholdNotSplit:
       return "a success chance lies below 1/32 or less than 1/8192 above a multiple of 1/32";
+    case ComposedMapsDecline::OutcomesBeyondLevels:
+      return "an attempt can destroy the piece beside failing, or is protected";
   }
   return "unknown";
 }
@@ -178,6 +185,9 @@ void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,
     loop.machine = machine;
     prepareFourfoldRules(loop.rules, machine);
     prepareClasses(loop, machine);
+    loop.outcomesBeyondLevels = hasOutcomesBeyondLevels(machine);
+    if (loop.outcomesBeyondLevels)
+      loop.avx2Decline = loop.avx512Decline = ComposedMapsDecline::OutcomesBeyondLevels;
   }
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;

@@ -44,6 +44,7 @@ enum class ComposedMapsDecline {
   GroupCokeOverAByte,     // a group's coke is summed in a byte
   ThresholdsShareBucket,  // at most one success chance inside each 1/32 of the draws
   ThresholdNotSplit,      // (AVX2) no chance below 1/32, nor with a zero byte under its bucket
+  OutcomesBeyondLevels,   // a destruction beside a failure, or protection: the level cannot tell
 };
 
 const char* composedMapsDeclineReason(ComposedMapsDecline decline);
@@ -65,6 +66,7 @@ struct TrialLoopTables {
   SimulationParameters parameters;
   FourfoldRules rules;  // the scalar form's
   bool countsCosts;     // coke or pieces asked for
+  bool outcomesBeyondLevels;  // the outcome walk runs the sets (hasOutcomesBeyondLevels)
   // Sets long and seldom successful: the composed-map loop runs them without costs, and goes
   // over a successful one again with them (the same draws), rather than carry costs through all.
   bool replaysSuccesses;

@@ -465,7 +465,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
   const std::vector<std::string> args = {
       "--start", "15",   "--target",        "1",   "--attempts",    "50",  "--sets", "1000.5",
       "--seed",  "4242", "--success-scale", "1.5", "--success-add", "-2.5", "--spent-attempts",
-      "60",      "--spent-coke", "200", "--spent-equipment", "2"};
+      "60",      "--spent-coke", "200", "--spent-equipment", "2", "--protect-from", "3"};
   std::vector<std::string> csvArgs = args, jsonArgs = args;
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
   jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
@@ -483,7 +483,7 @@ TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
     EXPECT_EQ(numberAt(json, q.key), std::strtod(given.c_str(), nullptr)) << q.name;
     EXPECT_EQ(std::count(header.begin(), header.end(), q.key), 1) << q.name;
   }
-  EXPECT_EQ(keyed, 10);
+  EXPECT_EQ(keyed, 11);
 }
 
 // The dialogue's report for the same answers, seeded with `seed`, from its heading to the

@@ -147,7 +147,7 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
                                               "coke-price", "equipment-price", "buy", "seed",
                                               "rules", "success-scale", "success-add",
                                               "spent-coke", "spent-equipment", "spent-attempts",
-                                              "log"}));
+                                              "protect-from", "protection-price", "log"}));
   // Those the page may leave blank.
   for (const char* required : {"start", "target", "attempts", "sets", "coke", "equipment"})
     EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
