@@ -73,7 +73,8 @@ static ProtectionTable protectionTable(const Machine& machine, int32_t start, in
     ++table.count;
   };
   add(kNoProtection);
-  for (int32_t level = 0; level <= machine.top; ++level)
+  // From the target up a protected attempt is never made: the same as none.
+  for (int32_t level = 0; level < target; ++level)
     if (machine.levels[level].protectable) add(level);
   return table;
 }

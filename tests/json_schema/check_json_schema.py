@@ -39,7 +39,15 @@ OPTIONAL = [
     "exact.plan",
     "exact.luck",
     "log",
+    "machine.protect_from",
+    "machine.protection_per",
+    "machine.replacement_level",
+    "exact.until_reached.protection_mean",
+    "exact.until_reached.protection_sd",
+    "exact.protection_table",
 ]
+PROTECTION = ["machine.protect_from", "machine.protection_per",
+              "exact.until_reached.protection_mean", "exact.until_reached.protection_sd"]
 PRICED = ["exact.until_reached.cost_mean", "exact.until_reached.cost_sd",
           "exact.from_each_start", "exact.plan"]
 
@@ -67,13 +75,20 @@ CASES = [
      [*QUESTION, "--rules", "{root}/rules/zendora.toml", "--success-scale", "1.5",
       "--success-add", "5", "--sets", "2.5", "--coke", "--seed", "3"],
      ["simulation", "simulation.coke"], []),
+    ("a protection machine, priced, protected from +3",
+     [*QUESTION, "--rules", "{root}/rules/protection_idle.toml", "--protect-from", "3",
+      "--coke-price", "1", "--protection-price", "20", "--sets", "100", "--seed", "5"],
+     ["simulation", *PRICED, *PROTECTION, "exact.protection_table"], []),
+    ("a destroy chance", [*EXACT, "--rules", "{root}/tests/json_schema/destroy_machine.toml"],
+     ["machine.replacement_level"], []),
     ("a machine where nothing succeeds, every option",
      ["--rules", "{root}/tests/json_schema/stuck_machine.toml", "--start", "1", "--target", "1",
       "--attempts", "10", "--sets", "50", "--coke", "--equipment", "--seed", "9",
       "--budget-coke", "5", "--budget-equipment", "2", "--coke-price", "1",
       "--equipment-price", "7", "--spent-coke", "4", "--spent-equipment", "2",
       "--spent-attempts", "3", "--log", "{root}/tests/json_schema/stuck_log.csv"],
-     OPTIONAL,
+     [path for path in OPTIONAL
+      if path not in [*PROTECTION, "machine.replacement_level", "exact.protection_table"]],
      ["exact.coke_mean", "exact.equipment_sd", "exact.attempts_for.50",
       "exact.coke_budget_for.99", "exact.until_reached.attempts_mean",
       "exact.until_reached.equipment_for.90", "simulation.coke.max", "simulation.coke.mean",

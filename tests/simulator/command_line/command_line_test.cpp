@@ -460,6 +460,28 @@ TEST(CommandLine, ChanceWithinBothBudgetsOfALosslessClimb) {
   }
 }
 
+// Machines whose outcomes the level does not tell (protection; destroy chances beside failures
+// that keep the piece): the pass runs them attempt by attempt, the same sets on any number of
+// threads, and lands where the exact chance says.
+TEST(CommandLine, APassOfAProtectedOrDestroyingMachineAgreesWithTheExactChance) {
+  const std::vector<std::vector<std::string>> machines = {
+      {"--rules", ENHANCE_PROTECTION_RULES, "--target", "6", "--protect-from", "3"},
+      {"--rules", ENHANCE_DESTROY_RULES, "--target", "9"}};
+  for (const std::vector<std::string>& machine : machines) {
+    std::string outputs[2];
+    for (const int threads : {1, 2}) {
+      std::vector<std::string> args = machine;
+      args.insert(args.end(), {"--start", "0", "--attempts", "40", "--sets", "200000", "--seed",
+                               "11", "--coke", "--equipment", "--threads",
+                               std::to_string(threads), "--format", "json"});
+      outputs[threads - 1] = runWith(args).out;
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << machine[1];
+    const Json v = parsed(outputs[0]);
+    EXPECT_LT(std::abs(numberAt(v, "simulation.standard_errors_from_exact")), 4.0) << machine[1];
+  }
+}
+
 // Each question the reports carry, under the table's key, with the value the option gave.
 TEST(CommandLine, ReportsCarryEveryKeyedQuestionUnderItsKey) {
   const std::vector<std::string> args = {

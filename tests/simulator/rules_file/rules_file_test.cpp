@@ -25,7 +25,12 @@ void expectSameMachine(const Machine& got, const Machine& want, const char* what
     EXPECT_EQ(g.cokePerAttempt, w.cokePerAttempt) << what << ", +" << level;
     EXPECT_EQ(g.levelAfterFailure, w.levelAfterFailure) << what << ", +" << level;
     EXPECT_EQ(g.failureLosesPiece, w.failureLosesPiece) << what << ", +" << level;
+    EXPECT_EQ(g.destroyChance, w.destroyChance) << what << ", +" << level;
+    EXPECT_EQ(g.protectable, w.protectable) << what << ", +" << level;
+    EXPECT_EQ(g.protectedFailTo, w.protectedFailTo) << what << ", +" << level;
   }
+  EXPECT_EQ(got.replacementLevel, want.replacementLevel) << what;
+  EXPECT_EQ(got.protectionPerFailure, want.protectionPerFailure) << what;
 }
 
 TEST(RulesFile, ShippedZendoraIsTheBuiltInMachine) {
@@ -111,7 +116,25 @@ TEST(RulesFile, ReadsEachValueAsWritten) {
   tiny.levels[1].successChance = 1e-300;
   Machine dearest = smallMachine();
   dearest.levels[1].cokePerAttempt = 1000000;
+  // The other games' keys: a destroy chance beside a failure that keeps the piece, where the
+  // replacement starts, and protection counted per failure.
+  Machine destroyChance = smallMachine();
+  destroyChance.levels[1].failureLosesPiece = false;
+  destroyChance.levels[1].destroyChance = 0.25;
+  destroyChance.replacementLevel = 1;
+  Machine protection = smallMachine();
+  protection.levels[1].protectable = true;
+  protection.levels[1].protectedFailTo = 1;
+  protection.protectionPerFailure = true;
+  Machine noDestroy = smallMachine();
+  noDestroy.levels[1].failureLosesPiece = false;
   const Case cases[] = {
+      {"a destroy chance and a replacement level",
+       "replacement_level = 1\n" + smallFileWith(11, "destroy = 0.25"), destroyChance},
+      {"protection per failure",
+       smallFileWith(11, "destroy = true\nprotected_fail_to = 1") + "[protection]\nper = \"failure\"\n",
+       protection},
+      {"destroy written as the integer 0", smallFileWith(11, "destroy = 0"), noDestroy},
       {"success written as integers", smallFileWith(3, "success = 1"), asInteger},
       {"a decimal with no exact double", smallFileWith(8, "success = 0.1"), tenth},
       {"the double above 0.3", smallFileWith(8, "success = 0.30000000000000004"), awkward},
@@ -228,7 +251,22 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
        "+1 の fail_to に「2」は指定できません(0～1の整数)"},
       {"a negative fail_to", smallFileWith(5, "fail_to = -1"), 5,
        "+0 の fail_to に「-1」は指定できません(0～0の整数)"},
-      {"destroy as a number", smallFileWith(11, "destroy = 1"), 11, "+1 の destroy に「1」"},
+      {"destroy as the integer 1", smallFileWith(11, "destroy = 1"), 11, "+1 の destroy に「1」"},
+      {"a destroy chance of 1", smallFileWith(11, "destroy = 1.0"), 11, "+1 の destroy に「1」"},
+      {"a negative destroy chance", smallFileWith(11, "destroy = -0.1"), 11,
+       "+1 の destroy に「-0.1」"},
+      {"chances that pass 1", smallFileWith(11, "destroy = 0.75"), 11,
+       "+1 の destroy に「0.75」は指定できません(0以上0.5以下の数"},
+      {"a replacement above the top", "replacement_level = 3\n" + smallFileWith(11, "destroy = 0.1"),
+       1, "replacement_level に「3」は指定できません(0～2の整数)"},
+      {"a replacement as text", "replacement_level = \"0\"\n" + smallFileWith(0, ""), 1,
+       "replacement_level に「\"0\"」"},
+      {"protected_fail_to above its level", smallFileWith(11, "destroy = true\nprotected_fail_to = 2"),
+       12, "+1 の protected_fail_to に「2」は指定できません(0～1の整数)"},
+      {"protection counted by an unknown word", smallFileWith(0, "") + "[protection]\nper = \"day\"\n",
+       18, "per に「\"day\"」"},
+      {"protection with an unknown key", smallFileWith(0, "") + "[protection]\nprice = 3\n", 18,
+       "知らないキーです: price"},
       {"destroy as text", smallFileWith(11, "destroy = \"true\""), 11,
        "+1 の destroy に「\"true\"」"},
       {"a top of 1", levels(2), 7, "level が2段しかありません"},

@@ -1,0 +1,91 @@
+// A machine of the other games' kind: destroy chances beside failures that keep the piece, a
+// replacement level, protection. Every figure here was worked out apart from the program, in exact
+// rationals of the same doubles (a Python script with fractions: keep-trying means by Gaussian
+// elimination of the level equations, chances by walking the exact distribution forward).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simulator/analysis/coke_chance.h"
+#include "simulator/analysis/exact_figures.h"
+#include "simulator/analysis/exact_report.h"
+#include "simulator/analysis/until_reached.h"
+#include "simulator/rules/attempt_outcomes.h"
+
+namespace enhance {
+namespace {
+
+// +1 and +2 may destroy (10% and 20%), the replacement starting at +0; both can be protected, a
+// protected failure going to +1.
+Machine destroyingMachine(bool perFailure) {
+  Machine m{};
+  m.top = 3;
+  m.levels[0] = {1.0, 0, false, 1};
+  m.levels[1] = {0.5, 0, false, 2, 0.1, true, 1};
+  m.levels[2] = {0.4, 1, false, 3, 0.2, true, 1};
+  m.levels[3] = {0.0, 2, false, 4};
+  m.protectionPerFailure = perFailure;
+  return m;
+}
+
+constexpr double kClose = 1e-13;
+
+TEST(DestroyAndProtection, KeepTryingFiguresForEachChoiceOfProtection) {
+  const struct {
+    int32_t protectFrom;
+    bool perFailure;
+    double attempts, coke, equipment, items;
+  } cases[] = {
+      {kNoProtection, false, 11.5, 21.5, 2.0, 0.0},
+      {1, false, 8.5, 18.5, 1.0, 7.5},
+      {2, false, 11.0, 21.0, 1.5, 2.5},
+      {1, true, 8.5, 18.5, 1.0, 4.0},
+      {2, true, 11.0, 21.0, 1.5, 1.5},
+  };
+  for (const auto& c : cases) {
+    const Machine m = protectedFrom(destroyingMachine(c.perFailure), c.protectFrom);
+    const UntilReached u = untilReached(m, 0, 3);
+    EXPECT_NEAR(u.attemptsMean, c.attempts, kClose * c.attempts) << c.protectFrom;
+    EXPECT_NEAR(u.cokeMean, c.coke, kClose * c.coke) << c.protectFrom;
+    EXPECT_NEAR(u.equipmentMean, c.equipment, kClose * c.equipment) << c.protectFrom;
+    EXPECT_NEAR(u.protectionMean, c.items, kClose) << c.protectFrom;
+  }
+}
+
+TEST(DestroyAndProtection, ChancesWithinAttemptsAndCoke) {
+  const Machine none = destroyingMachine(false);
+  EXPECT_NEAR(exactFigures(none, 0, 3, 10).successProbability, 0.586, kClose);
+  EXPECT_NEAR(exactFigures(protectedFrom(none, 1), 0, 3, 10).successProbability, 0.7341375,
+              kClose);
+  EXPECT_NEAR(chanceWithinCoke(none, 0, 3, 20), 0.6145, kClose);
+  EXPECT_NEAR(chanceWithinCoke(protectedFrom(none, 2), 0, 3, 20), 0.6275, kClose);
+}
+
+// Coke at 1, a piece at 10, an item at 2: cost = coke + 10 x pieces lost + 2 x items.
+TEST(DestroyAndProtection, TheProtectionTableMarksTheCheapestChoice) {
+  const struct {
+    bool perFailure;
+    double costs[3];  // none, from +1, from +2
+    int32_t cheapest;
+  } cases[] = {{false, {31.5, 33.5, 31.0}, 2}, {true, {31.5, 26.5, 29.0}, 1}};
+  for (const auto& c : cases) {
+    PricesAsked prices = noPricesAsked();
+    prices.given = true;
+    prices.prices.coke = 1;
+    prices.prices.piece = 10;
+    prices.prices.protection = 2;
+    const ExactReport exact = exactReport(destroyingMachine(c.perFailure), {0, 3, 10, 1.0, 0, 0},
+                                          {false, 0}, {false, 0}, prices);
+    ASSERT_EQ(exact.protection.count, 3);
+    const int32_t from[] = {kNoProtection, 1, 2};
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(exact.protection.protectFrom[i], from[i]);
+      EXPECT_NEAR(static_cast<double>(exact.protection.costMean[i]), c.costs[i],
+                  kClose * c.costs[i]);
+    }
+    EXPECT_EQ(exact.protection.cheapest, c.cheapest);
+  }
+}
+
+}  // namespace
+}  // namespace enhance
