@@ -1,6 +1,7 @@
-// The chance within both budgets at the top of their ranges, 10^5 coke and 10^3 pieces, where
-// the pieces matter (+0 to +16) and where the walk carries the most counts (+0 to +12), and the
-// report's table of pieces budgets.
+// The chance within both budgets: 10^6 coke and 10^3 pieces from +0 to +16 (a budget a player
+// aiming at +16 owns, where the coke all but cannot bind), 10^6 coke and 2500 pieces (where
+// both bind and the lives' generating functions are summed), and the report's table of pieces
+// budgets at the same sizes.
 #include <benchmark/benchmark.h>
 
 #include "simulator/analysis/chance_within_both.h"
@@ -8,24 +9,35 @@
 namespace enhance {
 namespace {
 
-void chanceWithinBothLargest(benchmark::State& state) {
-  const int32_t target = static_cast<int32_t>(state.range(0));
+void chanceWithinBothLarge(benchmark::State& state) {
+  const int64_t coke = state.range(0);
+  const int64_t pieces = state.range(1);
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        chanceWithinBoth(kDesignMachine, 0, target, kBothCokeLimit, kBothPiecesLimit));
+    benchmark::DoNotOptimize(chanceWithinBoth(kDesignMachine, 0, 16, coke, pieces));
 }
-BENCHMARK(chanceWithinBothLargest)->Arg(16)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(chanceWithinBothLarge)
+    ->Args({1000000, 1000})
+    ->Args({1000000, 2500})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond);
 
-// The report's table: every pieces budget from 1 to 10^3 from one walk, which keeps every count.
-void chancesWithinBothByPiecesLargest(benchmark::State& state) {
-  static double chances[kBothPiecesLimit];
+// The report's table: twenty pieces budgets up to the player's, from one walk of the lives.
+void chancesWithinBothTable(benchmark::State& state) {
+  const int64_t coke = state.range(0);
+  const int64_t pieces = state.range(1);
+  int64_t budgets[20];
+  for (int64_t i = 0; i < 20; ++i) budgets[i] = (i + 1) * pieces / 20;
+  double chances[20];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(chancesWithinBothByPieces(kDesignMachine, 0, 16, kBothCokeLimit,
-                                                       kBothPiecesLimit, chances));
+    benchmark::DoNotOptimize(
+        chancesWithinBoth(kDesignMachine, 0, 16, coke, budgets, 20, chances));
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(chancesWithinBothByPiecesLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(chancesWithinBothTable)
+    ->Args({1000000, 1000})
+    ->Args({1000000, 2500})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enhance

@@ -2,13 +2,11 @@
 // piece counted, every attempt's price counted up to and including the one that lands on the
 // target), trying with no limit on attempts and taking each lost piece's replacement.
 //
-// A walk over the coke spent, one unit at a time, carrying at each level the chance of every
-// count of pieces used so far; mass leaves it by reaching the target or by passing a budget.
-// Counts so low that the coke left cannot lose enough pieces to pass the budget are carried as
-// one sum, which is exact and takes most of the work away past the middle of the budget. The
-// one thing cut off: chances below 1e-40 at the ends of a level's range of counts, whose sum is
-// kept, so that the exact answer lies in [chance, chance + setAside] (in practice well below
-// 1e-30, under any rounding of the result).
+// A piece's lives between losses are walked once over coke (life_kernels.h); the joint law is a
+// renewal over them. Where one budget all but cannot bind (a Chernoff bound on the other below
+// kBothShortcut), the chance is the other budget's alone; otherwise it is summed from the
+// lives' generating functions (both_transform.h). Every budget is answered, with
+// |exact - chance| <= setAside < kBothErrorBound, rounding apart.
 #pragma once
 
 #include <cstdint>
@@ -17,34 +15,34 @@
 
 namespace enhance {
 
-inline constexpr int64_t kBothCokeLimit = 100000;  // 10^5
-inline constexpr int64_t kBothPiecesLimit = 1000;  // 10^3
+// The bound on what any answer leaves out, and the share of it each part may take.
+inline constexpr double kBothErrorBound = 1e-12;
+inline constexpr double kBothShortcut = 1e-13;   // a budget that binds less often is dropped
+inline constexpr double kBothLivesCut = 1e-15;   // all the lives' walks leave out, together
 
 enum class BothStatus {
   kExact,
-  kCokeBeyondLimit,    // C > kBothCokeLimit
-  kPiecesBeyondLimit,  // E > kBothPiecesLimit, and C leaves room for that many lost pieces
-  kFreeFailure,        // an attempt below the target that costs no coke can fail: a free loop
-  kTooLarge,           // the walk would hold more than kBothCellLimit chances at once
+  kFreeFailure,  // an attempt below the target that costs no coke can fail: a free loop
 };
-
-// The walk holds (largest price of an attempt + 1) x target x E chances.
-inline constexpr int64_t kBothCellLimit = int64_t{1} << 24;
 
 struct ChanceWithinBoth {
   BothStatus status;
   double chance;    // when kExact
-  double setAside;  // the negligible chance left out: the bound on what chance lacks
+  double setAside;  // a bound on |exact - chance|
 };
 
-// 0 <= start < target <= machine.top; coke < 0 or pieces < 1 give 0. A pieces budget beyond
-// kBothPiecesLimit is answered when the coke cannot pay for that many lost pieces anyway.
+// 0 <= start < target <= machine.top; coke < 0 or pieces < 1 give 0.
 ChanceWithinBoth chanceWithinBoth(const Machine& machine, int32_t start, int32_t target,
                                   int64_t coke, int64_t pieces);
 
-// The chance for the coke budget with at most 1, 2, ..., `pieces` pieces: chances[e - 1] for e
-// pieces, from one walk. pieces up to kBothPiecesLimit (below 1: nothing written). `setAside` (may
-// be null) gets the bound.
+// The chance for the coke budget at several pieces budgets, ascending, from one walk of the
+// lives: chances[i] for pieces[i]. `setAside` (may be null) gets the largest bound.
+BothStatus chancesWithinBoth(const Machine& machine, int32_t start, int32_t target, int64_t coke,
+                             const int64_t* pieces, int32_t count, double* chances,
+                             double* setAside = nullptr);
+
+// The same at every pieces budget 1, 2, ..., `pieces`: chances[e - 1] for e pieces (below 1:
+// nothing written).
 BothStatus chancesWithinBothByPieces(const Machine& machine, int32_t start, int32_t target,
                                      int64_t coke, int32_t pieces, double* chances,
                                      double* setAside = nullptr);

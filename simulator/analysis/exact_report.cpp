@@ -19,40 +19,29 @@ PricesAsked noPricesAsked() {
 }
 
 bool bothAnswered(const ChanceWithinBoth& both) {
-  return both.status == BothStatus::kExact && exactEnough(both.chance, both.setAside);
-}
-
-bool exactEnough(double chance, double setAside) {
-  return setAside == 0.0 || setAside <= kBothRelativeError * chance;
+  return both.status == BothStatus::kExact;
 }
 
 namespace {
 
 BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64_t coke,
-                    int64_t pieces, const ChanceWithinBoth& answer) {
+                    int64_t pieces) {
   BothTable table{};
-  const auto walked = static_cast<int32_t>(std::min(pieces, kBothPiecesLimit));
-  std::vector<double> chances(static_cast<size_t>(walked), 1.0);
-  double setAside = 0.0;
-  if (start < target &&
-      chancesWithinBothByPieces(machine, start, target, coke, walked, chances.data(), &setAside) !=
-          BothStatus::kExact)
+  const int64_t rows = std::min<int64_t>(pieces, kBothTableRows);
+  int64_t budgets[kBothTableRows];
+  for (int64_t i = 1; i <= rows; ++i)
+    // ceil(i * pieces / rows): evenly spread, the last the player's.
+    budgets[i - 1] = static_cast<int64_t>((static_cast<__int128>(i) * pieces + rows - 1) / rows);
+  double chances[kBothTableRows];
+  if (start >= target) {
+    std::fill(chances, chances + rows, 1.0);
+  } else if (chancesWithinBoth(machine, start, target, coke, budgets, static_cast<int32_t>(rows),
+                               chances) != BothStatus::kExact) {
     return table;
-  const int32_t rows = std::min(walked, kBothTableRows);
-  for (int32_t i = 1; i <= rows; ++i) {
-    // ceil(i * walked / rows): evenly spread, the last the whole walk.
-    const int64_t e = (int64_t{i} * walked + rows - 1) / rows;
-    const double chance = chances[static_cast<size_t>(e - 1)];
-    table.pieces[table.count] = e;
-    table.chance[table.count] = chance;
-    table.exact[table.count] = exactEnough(chance, setAside);
-    ++table.count;
   }
-  // A pieces budget past the walk's limit, answered because the coke cannot lose that many.
-  if (pieces > walked) {
-    table.pieces[table.count] = pieces;
-    table.chance[table.count] = answer.chance;
-    table.exact[table.count] = bothAnswered(answer);
+  for (int64_t i = 0; i < rows; ++i) {
+    table.pieces[table.count] = budgets[i];
+    table.chance[table.count] = chances[i];
     ++table.count;
   }
   return table;
@@ -117,8 +106,7 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
     exact.both = madeAlready ? ChanceWithinBoth{BothStatus::kExact, 1.0, 0.0}
                              : chanceWithinBoth(machine, start, target, coke.amount, equipment.amount);
     if (bothAnswered(exact.both))
-      exact.bothTable =
-          bothTable(machine, start, target, coke.amount, equipment.amount, exact.both);
+      exact.bothTable = bothTable(machine, start, target, coke.amount, equipment.amount);
   }
   // Each amount spent against the chance to make it within one less, and within as much.
   if (spent.coke.given) {

@@ -56,17 +56,13 @@ struct LuckFigures {
   double atMost;  // NaN, as `below`, where the coke cannot be walked
 };
 
-// A chance within both budgets is shown only when what the walk left out is below this part of it.
-inline constexpr double kBothRelativeError = 1e-15;
-
 // The chance within the coke budget against a few pieces budgets from 1 to the player's (at most
 // kBothTableRows of them, spread evenly, the last the player's).
 inline constexpr int32_t kBothTableRows = 20;
 struct BothTable {
   int32_t count;
-  int64_t pieces[kBothTableRows + 1];
-  double chance[kBothTableRows + 1];
-  bool exact[kBothTableRows + 1];  // false: what the walk left out is too large a part of it
+  int64_t pieces[kBothTableRows];
+  double chance[kBothTableRows];
 };
 
 // On a machine with protection, the keep-trying cost of each choice of where to protect from: no
@@ -86,8 +82,8 @@ struct ExactReport {
   UntilReached untilReached;
   Budget coke, equipment;
   double chanceWithinCoke, chanceWithinEquipment;  // when the budget is given
-  // Both budgets at once (when both are given): answered only when `both` is exact to within
-  // kBothRelativeError (bothAnswered()).
+  // Both budgets at once (when both are given): answered unless a free attempt can fail
+  // (bothAnswered()).
   ChanceWithinBoth both;
   BothTable bothTable;  // when both is answered
   // What it costs, when prices are given: the keep-trying cost from the start, the means from
@@ -109,10 +105,8 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& para
                         const PricesAsked& prices = noPricesAsked(),
                         const SpentAmounts& spent = {});
 
-// Whether the chance within both budgets is one the reports may print as exact.
+// Whether the chance within both budgets could be computed (always, but on a machine where an
+// attempt that costs no coke can fail).
 bool bothAnswered(const ChanceWithinBoth& both);
-
-// Whether a chance from a walk that left out `setAside` may be printed as exact.
-bool exactEnough(double chance, double setAside);
 
 }  // namespace enhance

@@ -49,30 +49,13 @@ int finishOutput(TextOutput& out, TextOutput& err) {
   return 1;
 }
 
-// Both budgets at once are answered exactly or not at all: one line naming the limit, status 2.
+// Both budgets at once are answered on every machine but one where an attempt that costs no
+// coke can fail: there one line says so, status 2.
 bool bothRefused(TextOutput& err, const ExactReport& exact) {
   if (!exact.coke.given || !exact.equipment.given || bothAnswered(exact.both)) return false;
-  // The texts name the two options, the one given with first.
-  const char* coke = question(QuestionId::budgetCoke).option;
-  const char* pieces = question(QuestionId::budgetEquipment).option;
-  switch (exact.both.status) {
-    case BothStatus::kCokeBeyondLimit:
-      err.print(TextId::errorBothCokeLimit, pieces, coke, static_cast<long long>(kBothCokeLimit));
-      break;
-    case BothStatus::kPiecesBeyondLimit:
-      err.print(TextId::errorBothPiecesLimit, coke, pieces,
-                static_cast<long long>(kBothPiecesLimit));
-      break;
-    case BothStatus::kFreeFailure:
-      err.print(TextId::errorBothFreeFailure, coke, pieces);
-      break;
-    case BothStatus::kTooLarge:
-      err.print(TextId::errorBothTooLarge, coke, pieces, static_cast<long long>(kBothCellLimit));
-      break;
-    case BothStatus::kExact:
-      err.print(TextId::errorBothNotExact, coke, pieces, exact.both.setAside, kBothRelativeError);
-      break;
-  }
+  // The texts name the two options, the coke first.
+  err.print(TextId::errorBothFreeFailure, question(QuestionId::budgetCoke).option,
+            question(QuestionId::budgetEquipment).option);
   err.print(TextId::usageHint);
   err.flush();
   return true;

@@ -24,7 +24,7 @@ void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t targ
     const BothTable& t = exact.bothTable;
     for (int32_t i = 0; i < t.count; ++i) {
       f.bothPieces.push_back(t.pieces[i]);
-      f.bothChances.push_back(t.exact[i] ? t.chance[i] : std::nan(""));
+      f.bothChances.push_back(t.chance[i]);
     }
   }
   f.log = exact.log;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,6 +41,34 @@ std::vector<long double> plainProgramme(const Machine& machine, int32_t target, 
         reach[at(c, e, level)] = chance;
       }
   return reach;
+}
+
+// The same programme for one start at large budgets: only the coke layers a price reaches back
+// to are kept, a ring as deep as the dearest attempt.
+long double backwardProgramme(const Machine& machine, int32_t start, int32_t target, int32_t coke,
+                              int32_t pieces) {
+  int32_t depth = 1;
+  for (int32_t level = 0; level < target; ++level)
+    depth = std::max(depth, machine.levels[level].cokePerAttempt + 1);
+  const auto at = [&](int32_t c, int32_t e, int32_t level) {
+    return static_cast<size_t>(((c % depth) * (pieces + 1) + e) * target + level);
+  };
+  std::vector<long double> reach(static_cast<size_t>(depth * (pieces + 1) * target), 0);
+  for (int32_t c = 0; c <= coke; ++c)
+    for (int32_t e = 1; e <= pieces; ++e)
+      for (int32_t level = target - 1; level >= 0; --level) {
+        const LevelRule& rule = machine.levels[level];
+        const int32_t left = c - rule.cokePerAttempt;
+        long double chance = 0;
+        if (left >= 0) {
+          const long double p = rule.successChance;
+          chance = p * (level + 1 == target ? 1 : reach[at(left, e, level + 1)]);
+          const int32_t e2 = rule.failureLosesPiece ? e - 1 : e;
+          if (p < 1 && e2 >= 1) chance += (1 - p) * reach[at(left, e2, rule.levelAfterFailure)];
+        }
+        reach[at(c, e, level)] = chance;
+      }
+  return reach[at(coke, pieces, start)];
 }
 
 struct BudgetCase {
@@ -98,22 +127,44 @@ TEST(ChanceWithinBoth, CokeThatCannotBindLeavesThePiecesChance) {
   for (const int64_t pieces : {1, 2, 5, 40, 1000}) {
     const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 3, 11, 100000, pieces);
     ASSERT_EQ(both.status, BothStatus::kExact) << pieces;
-    EXPECT_LT(both.setAside, 1e-30) << pieces;
+    EXPECT_LT(both.setAside, kBothErrorBound) << pieces;
     const double expected = chanceWithinEquipment(kDesignMachine, 3, 11, pieces);
     EXPECT_NEAR(both.chance, expected, 1e-9 * expected) << pieces;
   }
 }
 
-TEST(ChanceWithinBoth, BudgetsItCannotHoldAreRefusedByName) {
-  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 16, 100001, 10).status,
-            BothStatus::kCokeBeyondLimit);
-  // 10^5 coke could lose up to 1493 pieces at 67 each.
-  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 16, 100000, 1001).status,
-            BothStatus::kPiecesBeyondLimit);
+// Budgets a player aiming at +16 owns, where both bind: the lives' renewal (by its generating
+// functions at 100,000 coke and 245 pieces, where some 245 lives spend the coke) against the
+// plain programme over every (coke left, pieces left, level).
+TEST(ChanceWithinBoth, LargeBudgetsAgreeWithABackwardProgramme) {
+  const BudgetCase cases[] = {
+      {"the issue's budgets", &kDesignMachine, 16, 200000, 30},
+      {"both binding", &kDesignMachine, 16, 100000, 245},
+      {"two places to start again", &kLosingLadder, 3, 20000, 2000},
+  };
+  for (const BudgetCase& c : cases) {
+    const double expected =
+        static_cast<double>(backwardProgramme(*c.machine, 0, c.target, c.coke, c.pieces));
+    const ChanceWithinBoth both = chanceWithinBoth(*c.machine, 0, c.target, c.coke, c.pieces);
+    ASSERT_EQ(both.status, BothStatus::kExact) << c.name;
+    EXPECT_LT(both.setAside, kBothErrorBound) << c.name;
+    EXPECT_NEAR(both.chance, expected, 1e-12) << c.name;
+  }
+}
+
+TEST(ChanceWithinBoth, EveryBudgetIsAnsweredButOnAFreeFailure) {
+  // Once beyond the walk's limits; the joint chance is within each single one.
+  const int64_t budgets[][2] = {{100001, 10}, {100000, 1001}, {1000000, 1000},
+                                {100000000, 100000}, {1000000000000, 1000000000}};
+  for (const auto& b : budgets) {
+    const ChanceWithinBoth both = chanceWithinBoth(kDesignMachine, 0, 16, b[0], b[1]);
+    ASSERT_EQ(both.status, BothStatus::kExact) << b[0] << " " << b[1];
+    EXPECT_LT(both.setAside, kBothErrorBound) << b[0] << " " << b[1];
+    EXPECT_LE(both.chance, chanceWithinCoke(kDesignMachine, 0, 16, b[0]) + kBothErrorBound);
+    EXPECT_LE(both.chance, chanceWithinEquipment(kDesignMachine, 0, 16, b[1]) + kBothErrorBound);
+  }
   double table[3];
-  EXPECT_EQ(chancesWithinBothByPieces(kDesignMachine, 0, 16, 100001, 3, table),
-            BothStatus::kCokeBeyondLimit);
-  // +2 costs nothing and may fail: the walk over coke would never move on.
+  // +2 costs nothing and may fail: the walk over coke would have to take it for nothing.
   EXPECT_EQ(chanceWithinBoth(kFreeSteps, 0, 3, 10, 10).status, BothStatus::kFreeFailure);
   // No budget at all.
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 5, -1, 10).chance, 0.0);
@@ -121,7 +172,7 @@ TEST(ChanceWithinBoth, BudgetsItCannotHoldAreRefusedByName) {
   EXPECT_EQ(chancesWithinBothByPieces(kDesignMachine, 0, 5, 100, 0, table), BothStatus::kExact);
   // A sure climb +0 to +3 costs exactly 6 coke and one piece.
   EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 5, 1).chance, 0.0);
-  EXPECT_EQ(chanceWithinBoth(kDesignMachine, 0, 3, 6, 1).chance, 1.0);
+  EXPECT_NEAR(chanceWithinBoth(kDesignMachine, 0, 3, 6, 1).chance, 1.0, kBothErrorBound);
 }
 
 }  // namespace

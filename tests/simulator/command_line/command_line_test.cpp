@@ -106,14 +106,6 @@ TEST(CommandLine, BadCommandLinesNameTheOptionAndSimulateNothing) {
       // Each once named another option.
       {{"--report"}, "enhance-sim: --report には値が必要です(書き出すHTMLファイルの名前)\n"},
       {{"--help=3"}, "enhance-sim: --help は値を取りません\n"},
-      // Both budgets at once: past the walk's limits, refused before anything is simulated.
-      {with({"--sets", "10", "--budget-coke", "100001", "--budget-equipment", "2"}),
-       "enhance-sim: --budget-equipment と一緒のとき --budget-coke は100000までです\n"},
-      // 1001 pieces mean 1000 losses, each at least 55 coke to climb to +10 and 12 to lose:
-      // 99999 coke leave room for them.
-      {{"--exact", "--start", "0", "--target", "12", "--attempts", "3", "--budget-coke", "99999",
-        "--budget-equipment", "1001"},
-       "enhance-sim: --budget-coke と一緒のとき --budget-equipment は1000までです\n"},
       {{"--version=3"}, "enhance-sim: --version は値を取りません\n"},
   };
   for (const Case& c : cases) {
@@ -480,6 +472,20 @@ TEST(CommandLine, APassOfAProtectedOrDestroyingMachineAgreesWithTheExactChance) 
     const Json v = parsed(outputs[0]);
     EXPECT_LT(std::abs(numberAt(v, "simulation.standard_errors_from_exact")), 4.0) << machine[1];
   }
+}
+
+// The command: budgets a player aiming at +16 owns are answered, with both single
+// chances beside the joint one, which neither exceeds.
+TEST(CommandLine, LargeBothBudgetsAreAnswered) {
+  const CommandRun run = runWith({"--exact", "--start", "0", "--target", "16", "--attempts",
+                                  "100", "--format", "json", "--budget-coke", "200000",
+                                  "--budget-equipment", "30"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json v = parsed(run.out);
+  const double both = numberAt(v, "exact.until_reached.chance_within_both");
+  EXPECT_GT(both, 0.0);
+  EXPECT_LE(both, numberAt(v, "exact.until_reached.chance_within_coke"));
+  EXPECT_LE(both, numberAt(v, "exact.until_reached.chance_within_equipment"));
 }
 
 // Each question the reports carry, under the table's key, with the value the option gave.

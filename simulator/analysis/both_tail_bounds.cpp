@@ -1,0 +1,175 @@
+#include "simulator/analysis/both_tail_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace enhance {
+namespace {
+
+using Real = long double;
+constexpr Real kInfinite = std::numeric_limits<Real>::infinity();
+
+// The lives' generating functions at z = e^t.
+struct LivesAt {
+  int32_t r;
+  std::vector<Real> lossFirst;  // [r]
+  Real reachFirst;
+  std::vector<Real> loss;       // [r * r]
+  std::vector<Real> reach;      // [r]
+};
+
+Real sumAt(const Real* density, int64_t length, Real t) {
+  const Real step = std::exp(t);
+  Real z = 1.0L;
+  Real sum = 0.0L;
+  for (int64_t c = 0; c < length; ++c, z *= step) sum += z * density[c];
+  return sum;
+}
+
+LivesAt livesAt(const LifeKernels& k, Real t) {
+  const int32_t r = k.replacements;
+  LivesAt a{r, std::vector<Real>(static_cast<size_t>(r)), sumAt(k.reachOf(0), k.length, t),
+            std::vector<Real>(static_cast<size_t>(r * r)), std::vector<Real>(static_cast<size_t>(r))};
+  for (int32_t i = 0; i < r; ++i) {
+    a.lossFirst[static_cast<size_t>(i)] = sumAt(k.lossOf(0, i), k.length, t);
+    a.reach[static_cast<size_t>(i)] = sumAt(k.reachOf(1 + i), k.length, t);
+    for (int32_t j = 0; j < r; ++j)
+      a.loss[static_cast<size_t>(i * r + j)] = sumAt(k.lossOf(1 + i, j), k.length, t);
+  }
+  return a;
+}
+
+std::vector<Real> product(int32_t r, const std::vector<Real>& a, const std::vector<Real>& b) {
+  std::vector<Real> out(static_cast<size_t>(r * r), 0.0L);
+  for (int32_t i = 0; i < r; ++i)
+    for (int32_t k = 0; k < r; ++k)
+      for (int32_t j = 0; j < r; ++j)
+        out[static_cast<size_t>(i * r + j)] +=
+            a[static_cast<size_t>(i * r + k)] * b[static_cast<size_t>(k * r + j)];
+  return out;
+}
+
+// Divides by the largest entry and returns its logarithm: powers in the billions neither
+// overflow nor underflow.
+Real normalise(std::vector<Real>& v) {
+  Real largest = 0.0L;
+  for (const Real x : v) largest = std::max(largest, x);
+  if (largest == 0.0L) return -kInfinite;
+  for (Real& x : v) x /= largest;
+  return std::log(largest);
+}
+
+// log of (first life's losses)(a life's losses)^n 1.
+Real logLosses(const LivesAt& a, int64_t n) {
+  const int32_t r = a.r;
+  std::vector<Real> v = a.lossFirst;
+  Real logV = normalise(v);
+  std::vector<Real> base = a.loss;
+  Real logBase = normalise(base);
+  for (; n > 0 && logV > -kInfinite; n >>= 1) {
+    if (n & 1) {
+      std::vector<Real> next(static_cast<size_t>(r), 0.0L);
+      for (int32_t i = 0; i < r; ++i)
+        for (int32_t j = 0; j < r; ++j)
+          next[static_cast<size_t>(j)] += v[static_cast<size_t>(i)] * base[static_cast<size_t>(i * r + j)];
+      v = next;
+      logV += logBase + normalise(v);
+    }
+    if (n > 1) {
+      base = product(r, base, base);
+      logBase = 2 * logBase + normalise(base);
+    }
+  }
+  Real sum = 0.0L;
+  for (const Real x : v) sum += x;
+  return logV + std::log(sum);
+}
+
+// H_n(z) = reach first + (first life's losses)(1 + A + ... + A^(n-1))(reach), by doubling.
+Real reachWithin(const LivesAt& a, int64_t n) {
+  const int32_t r = a.r;
+  if (r == 0 || n == 0) return a.reachFirst;
+  std::vector<Real> power(static_cast<size_t>(r * r), 0.0L), sum(power);
+  for (int32_t i = 0; i < r; ++i) power[static_cast<size_t>(i * r + i)] = 1.0L;
+  for (int32_t bit = 62; bit >= 0; --bit) {
+    const std::vector<Real> ps = product(r, power, sum);
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] += ps[i];
+    power = product(r, power, power);
+    if (((n >> bit) & 1) == 0) continue;
+    sum = product(r, a.loss, sum);
+    for (int32_t i = 0; i < r; ++i) sum[static_cast<size_t>(i * r + i)] += 1.0L;
+    power = product(r, a.loss, power);
+  }
+  Real h = a.reachFirst;
+  for (int32_t i = 0; i < r; ++i)
+    for (int32_t j = 0; j < r; ++j)
+      h += a.lossFirst[static_cast<size_t>(i)] * sum[static_cast<size_t>(i * r + j)] *
+           a.reach[static_cast<size_t>(j)];
+  return h;
+}
+
+// The least of a convex function of t over [low, high]: a scan of doubling steps from the end
+// at 0, then golden sections about the best.
+template <typename F>
+Real leastOver(Real high, F logBound) {
+  Real bestT = 0.0L;
+  Real best = logBound(0.0L);
+  Real below = 0.0L, above = 0.0L;
+  Real previous = 0.0L;
+  for (Real t = high * 0x1p-60L; std::fabs(t) <= std::fabs(high); t *= 2) {
+    const Real f = logBound(t);
+    if (f < best) {
+      best = f;
+      bestT = t;
+      below = previous;
+      above = 2 * t;
+    }
+    previous = t;
+  }
+  if (bestT == 0.0L) return best;
+  above = std::fabs(above) > std::fabs(high) ? high : above;
+  for (int32_t i = 0; i < 60; ++i) {
+    const Real a = below + 0.382L * (above - below);
+    const Real b = below + 0.618L * (above - below);
+    const Real fa = logBound(a);
+    const Real fb = logBound(b);
+    if (fa < best) best = fa;
+    if (fb < best) best = fb;
+    if (fa < fb)
+      above = b;
+    else
+      below = a;
+  }
+  return best;
+}
+
+}  // namespace
+
+double piecesBindBound(const LifeKernels& lives, int64_t coke, int64_t n) {
+  if (lives.replacements == 0) return 0.0;
+  const Real c = static_cast<Real>(coke);
+  const Real least = leastOver(-64.0L, [&](Real t) {
+    const Real f = logLosses(livesAt(lives, t), n) - t * c;
+    return std::isnan(f) ? kInfinite : f;
+  });
+  return static_cast<double>(std::exp(std::min(least, 0.0L)));
+}
+
+double cokeBindsBound(const LifeKernels& lives, int64_t coke, int64_t n) {
+  const Real c = static_cast<Real>(coke);
+  // z^c stays within long double's range over the densities.
+  const Real high = 11000.0L / static_cast<Real>(std::max<int64_t>(lives.length, 1));
+  const Real least = leastOver(high, [&](Real t) {
+    const Real h = reachWithin(livesAt(lives, t), n);
+    return std::isfinite(h) && h > 0.0L ? std::log(h) - t * c : h == 0.0L ? -kInfinite : kInfinite;
+  });
+  return static_cast<double>(std::exp(std::min(least, 0.0L)));
+}
+
+double chanceWithinLosses(const LifeKernels& lives, int64_t n) {
+  return static_cast<double>(std::min(reachWithin(livesAt(lives, 0.0L), n), 1.0L));
+}
+
+}  // namespace enhance
