@@ -534,14 +534,13 @@ describe('kept between visits', () => {
 });
 
 describe('weight and speed', () => {
-  // Under 600 KB to transfer, each file compressed as a web server sends it; and a bound on the
-  // folder itself, which Boost.Math's binomial, beta and chi-square distributions (a player's
-  // log's tests) raised by some 75 KB.
-  it('the published folder is under 600 KB to transfer and 700 KB uncompressed', () => {
+  // What a phone pays to fetch the whole folder: every file compressed as a web server sends it,
+  // under 330 KB; and a bound on the folder itself.
+  it('the published folder is under 330 KB to transfer and 700 KB uncompressed', () => {
     const files = readdirSync(siteDir).map((file) => readFileSync(join(siteDir, file)));
     const total = files.reduce((sum, bytes) => sum + bytes.length, 0);
     const sent = files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 6 }).length, 0);
-    assert.ok(sent <= 600 * 1024, `${sent} bytes compressed`);
+    assert.ok(sent <= 330 * 1024, `${sent} bytes compressed`);
     assert.ok(total <= 700 * 1024, `${total} bytes`);
   });
 
