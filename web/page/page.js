@@ -3,7 +3,8 @@
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
 import createEnhanceModule from './enhance.js';
-import { buildForm, fileName, format, formAnswers, markField, setRawValue } from './form.js';
+import { buildForm, fileName, format, formAnswers, markField, setRawValue, summarizeGroups }
+  from './form.js';
 import { addressOf, keepQuestion, keptQuestion, questionInAddress, shareable } from './address.js';
 import { keepOffline } from './offline.js';
 import { askModule } from './request.js';
@@ -130,6 +131,7 @@ function chartWidth() {
 function refreshExact() {
   const request = formRequest();
   checkForm(request);
+  summarizeGroups(state.questions, state.texts);
   const key = exactKey(request);
   if (!state.exact || state.exact.key !== key)
     state.exact = { key, request, width: 0, ...exactAnswer(request, 0) };
@@ -290,7 +292,7 @@ async function start() {
   state.module = await createEnhanceModule();
   state.texts = askModule(state.module, 'web_texts');
   state.questions = askModule(state.module, 'web_questions');
-  buildForm($('question'), state.questions, state.texts);
+  buildForm($('lead'), $('groups'), state.questions, state.texts);
   fillTexts();
   keepOffline(() => {
     $('version-note').hidden = false;
@@ -303,7 +305,7 @@ async function start() {
     if (value !== undefined) setRawValue(q, typeof value === 'number' ? String(value) : value);
   }
   // A question opened from a shared address is the one the player comes back to.
-  if (given) keepQuestion(formAnswers(state.questions));
+  if (given) keepQuestion(formAnswers(shareable(state.questions)));
   $('run').disabled = false;
   let pending = 0;
   $('question').addEventListener('input', () => {

@@ -10,7 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
-import { addressOf, openPage as openAt, programTexts, siteDir, useSiteAndBrowser }
+import { addressOf, openPage as openAt, programTexts, siteDir, typeInto, useSiteAndBrowser }
   from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
@@ -417,10 +417,7 @@ describe('Stop', () => {
       { stopDisabled: true, progressHidden: true, status: true, simulated: false });
 
     const short = { ...long, attempts: 500, sets: 700 };
-    for (const name of ['attempts', 'sets']) {
-      await page.$eval(`#${name}`, (input) => { input.value = ''; });
-      await page.type(`#${name}`, String(short[name]));
-    }
+    for (const name of ['attempts', 'sets']) await typeInto(page, name, String(short[name]));
     await page.click('#run');
     await waitForResult(page);
     assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(short, 'json'));
@@ -498,21 +495,24 @@ describe('kept between visits', () => {
     const { page } = await openPage('');
     await page.$eval('#target', (input) => { input.value = ''; });
     await page.type('#target', '9');
-    await page.type('#budget-coke', '1500');
+    await typeInto(page, 'budget-coke', '1500');
     await page.waitForFunction(() => localStorage.getItem('enhance-sim.question')?.includes('1500'));
     await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['9', '1500']);
-    await page.goto(site.server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1 }));
+    await page.goto(site.server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1,
+      rules: TALL_MACHINE }));
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['7', '']);
-    // Back the next day with no address: the shared question, not the one typed before it.
+    // Back the next day with no address: the shared question, its machine included, not the one
+    // typed before it.
     await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
-      document.getElementById('attempts').value]), ['7', '20']);
+      document.getElementById('attempts').value, document.getElementById('rules').value]),
+    ['7', '20', TALL_MACHINE.trimEnd()]);
     await page.close();
   });
 
@@ -522,7 +522,7 @@ describe('kept between visits', () => {
     await page.evaluate(() => localStorage.clear());
     await page.reload();
     await page.waitForSelector('body[data-ready]');
-    await page.type('#budget-coke', '2000');
+    await typeInto(page, 'budget-coke', '2000');
     await page.waitForFunction(() => document.querySelectorAll('#answer strong').length === 2);
     const shown = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
     const q = { start: 0, target: 12, attempts: 1000, 'budget-coke': 2000 };
@@ -552,6 +552,44 @@ describe('weight and speed', () => {
     await page.waitForSelector('body[data-first-figure-ms]');
     const ms = Number(await page.$eval('body', (b) => b.dataset.firstFigureMs));
     assert.ok(ms < 1000, `${ms} ms`);
+    await page.close();
+  });
+});
+
+describe('the answer first', () => {
+  const q = { start: 0, target: 12, attempts: 1000, 'budget-coke': 3000 };
+  it('on a phone: the exact chance on the first screen, the other questions folded', async () => {
+    const { page, problems } = await openPage(addressOf(q), { width: 375, height: 800 });
+    const chance = `${(JSON.parse(runNative(q, 'json')).exact.success_probability * 100).toFixed(4)}%`;
+    await page.waitForFunction((c) => document.querySelector('#answer strong')?.textContent === c,
+      {}, chance);
+    const shown = await page.evaluate(() => {
+      const box = document.querySelector('#answer strong').getBoundingClientRect();
+      return {
+        scrolled: window.scrollY,
+        within: box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth,
+        leadFields: [...document.querySelectorAll('#lead input')].map((input) => input.id),
+        unfolded: document.querySelectorAll('details.group[open]').length,
+        groups: document.querySelectorAll('details.group').length,
+        // The budget given, in its group's summary.
+        summaries: [...document.querySelectorAll('.group-values')].filter((s) => s.textContent.includes('3000')).length,
+      };
+    });
+    assert.deepEqual(shown, { scrolled: 0, within: true, leadFields: ['start', 'target', 'attempts'],
+      unfolded: 0, groups: 5, summaries: 1 });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('on a desktop: the answer beside the form\'s fields', async () => {
+    const { page } = await openPage(addressOf(q), { width: 1280, height: 800 });
+    await page.waitForSelector('#answer:not([hidden])');
+    const [lead, answer] = await page.evaluate(() => ['lead', 'answer'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { left: box.left, right: box.right, top: box.top };
+    }));
+    assert.ok(answer.left >= lead.right, `answer from ${answer.left}, fields to ${lead.right}`);
+    assert.ok(Math.abs(answer.top - lead.top) < 40, `answer at ${answer.top}, fields at ${lead.top}`);
     await page.close();
   });
 });
