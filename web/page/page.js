@@ -5,7 +5,8 @@
 import createEnhanceModule from './enhance.js';
 import { buildForm, fileName, format, formAnswers, markField, setRawValue, summarizeGroups }
   from './form.js';
-import { addressOf, keepQuestion, keptQuestion, questionInAddress, shareable } from './address.js';
+import { MAX_LINK_DEFLATED_BYTES, MAX_LINK_INFLATED_BYTES, addressOf, keepQuestion, keptQuestion,
+  questionInAddress, shareable } from './address.js';
 import { keepOffline } from './offline.js';
 import { askModule } from './request.js';
 
@@ -298,11 +299,18 @@ async function start() {
     $('version-note').hidden = false;
     say(text('pageUpdated'));
   });
-  const given = await questionInAddress(state.questions);
+  const { values: given, refused } = await questionInAddress(state.questions);
   const kept = given ? null : keptQuestion();
   for (const q of state.questions) {
     const value = (given || kept || {})[q.name];
     if (value !== undefined) setRawValue(q, typeof value === 'number' ? String(value) : value);
+  }
+  // The rest of the address fills the form; its pass, meant for the link's machine, waits.
+  if (refused) {
+    const note = format(text(refused), MAX_LINK_DEFLATED_BYTES / 1024, MAX_LINK_INFLATED_BYTES / 1024);
+    $('address-note').textContent = note;
+    $('address-note').hidden = false;
+    say(note);
   }
   // A question opened from a shared address is the one the player comes back to.
   if (given) keepQuestion(formAnswers(shareable(state.questions)));
@@ -327,7 +335,7 @@ async function start() {
     resized = setTimeout(() => { if (!state.result) refreshExact(); }, 200);
   });
   refreshExact();
-  if (given) runPass();
+  if (given && !refused) runPass();
   document.body.dataset.ready = 'true';
 }
 

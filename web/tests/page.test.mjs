@@ -6,12 +6,12 @@ import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
   from 'node:fs';
 import { tmpdir } from 'node:os';
-import { gzipSync } from 'node:zlib';
+import { deflateRawSync, gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
-import { addressOf, openPage as openAt, programTexts, siteDir, typeInto, useSiteAndBrowser }
-  from './harness.mjs';
+import { addressOf, axeViolations, openPage as openAt, programTexts, siteDir, typeInto,
+  useSiteAndBrowser } from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
@@ -344,23 +344,55 @@ describe('a machine up to +30', () => {
     });
 });
 
-describe('a shared address whose rules inflate without end', () => {
-  // 300 MB of one letter, some 300 KB deflated: inflated only one byte past the rules file's cap,
-  // then refused under its field as the command line refuses a file that large.
-  it('stops inflating at the cap and says the file is too large', async () => {
-    const bomb = addressOf({ start: 0, target: 2, attempts: 10, rules: 'a'.repeat(300 << 20) });
-    const { page, problems } = await openPage(bomb);
-    await page.waitForSelector('#field-rules.invalid');
-    const state = await page.evaluate(() => ({
-      message: document.getElementById('rules-range').textContent,
-      kept: document.getElementById('rules').value.length,
-    }));
-    assert.equal(state.message,
-      `enhance-sim: ${texts.pageRulesPasted}: ルールファイルが大きすぎます(1MiBまで)`);
-    assert.equal(state.kept, (1 << 20) + 1);
-    assert.deepEqual(problems, []);
-    await page.close();
-  });
+describe('a shared address whose rules cannot be read', () => {
+  // A real file's worth of TOML at most: 64 KB deflated, 256 KB inflated.
+  const tooLarge = texts.pageRulesLinkTooLarge.replace('%d', '64').replace('%d', '256');
+  const zendora = readFileSync(join(import.meta.dirname, '../../rules/zendora.toml'), 'utf8');
+  // The built-in machine written out with notes, each line its own: some 310 KB, 125 KB
+  // deflated, past both caps.
+  const annotated = zendora + Array.from({ length: 16000 },
+    (_, i) => `# ${i}: ${(i * 7919) % 10007} ${(i * 104729) % 65521}\n`).join('');
+  const base = { start: 0, target: 12, attempts: 1000, 'budget-coke': 3000 };
+  const fragment = (bytes) => `#rules=${Buffer.from(bytes).toString('base64url')}`;
+  const cases = [
+    // 32 MB of one letter, some 32 KB deflated: stopped once 256 KB are inflated.
+    ['a deflate bomb', addressOf({ ...base, rules: 'a'.repeat(32 << 20) }), tooLarge],
+    // 80 MB, some 80 KB deflated: past the deflated cap, not inflated at all.
+    ['a bomb past the deflated cap', addressOf({ ...base, rules: 'a'.repeat(80 << 20) }), tooLarge],
+    ['an oversized real file', addressOf({ ...base, rules: annotated }), tooLarge],
+    ['a truncated stream', addressOf(base) +
+      fragment(deflateRawSync(zendora).subarray(0, 200)), texts.pageRulesLinkBroken],
+    ['bad base64', `${addressOf(base)}#rules=not*base64!`, texts.pageRulesLinkBroken],
+  ];
+  for (const [name, address, message] of cases) {
+    it(`${name}: says so, leaves the form working and axe-clean, and answers the next question`,
+      async () => {
+        const { page, problems } = await openPage(address, { width: 375, height: 800 });
+        await page.waitForSelector('#address-note:not([hidden])');
+        const answered = await Promise.race([page.evaluate(() => true),
+          new Promise((done) => setTimeout(() => done(false), 1000))]);
+        assert.ok(answered, 'the tab answers an evaluation within a second');
+        const state = await page.evaluate(() => ({
+          note: document.getElementById('address-note').textContent,
+          rules: document.getElementById('rules').value,
+          target: document.getElementById('target').value,
+        }));
+        assert.deepEqual(state, { note: message, rules: '', target: '12' });
+        assert.deepEqual(await axeViolations(page), []);
+
+        // The next question, on the built-in machine: --exact's figures.
+        await page.$eval('#target', (input) => { input.value = ''; });
+        await page.type('#target', '9');
+        const q = { ...base, target: 9 };
+        const figures = JSON.parse(runNative(q, 'json'));
+        const chance = `${(figures.exact.success_probability * 100).toFixed(4)}%`;
+        await page.waitForFunction((c) => document.querySelector('#answer strong')?.textContent === c,
+          {}, chance);
+        assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(q, 'json'));
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+  }
 });
 
 describe('an event\'s bonus that leaves a level no chance', () => {
