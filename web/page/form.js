@@ -119,6 +119,9 @@ function fileControl(question, texts, accept, pasteLabel, pastedName) {
   return field;
 }
 
+// The name a file's box gives its text: the file chosen, or what a text typed in is called.
+const nameOfFile = (box) => box.dataset.fileName || box.dataset.pastedName;
+
 // A rules file: its TOML.
 function rulesControl(question, texts) {
   return fileControl(question, texts, '.toml,text/plain', 'pageRulesFile', 'pageRulesPasted');
@@ -179,10 +182,8 @@ function shortValue(question, texts) {
   if (question.control === 'yes/no') return value === '1' ? name : '';
   if (question.control === 'level=price') return value.length > 0 ? `${name} ${value.join(' ')}` : '';
   if (value === '') return '';
-  if (question.control === 'rules file' || question.control === 'log file') {
-    const control = $(question.name);
-    return `${name} ${control.dataset.fileName || control.dataset.pastedName}`;
-  }
+  if (question.control === 'rules file' || question.control === 'log file')
+    return `${name} ${nameOfFile($(question.name))}`;
   return `${name} ${value}`;
 }
 
@@ -235,12 +236,9 @@ export function formAnswers(questions) {
   return Object.fromEntries(questions.map((q) => [q.name, rawValue(q)]));
 }
 
-// The name the messages of a file of `control` give it: the file chosen, or `pasted` for text
-// typed in.
-export function fileName(questions, control, pasted) {
-  const chosen = questions.filter((q) => q.control === control)
-    .map((q) => $(q.name).dataset.fileName).find(Boolean);
-  return chosen || pasted;
+// The name the messages of a file of `control` give it.
+export function fileName(questions, control) {
+  return nameOfFile($(questions.find((q) => q.control === control).name));
 }
 
 // Shows the module's refusal under the field, tied to the control it is about, or clears it when

@@ -45,8 +45,8 @@ function say(message) {
 function formRequest() {
   return {
     answers: JSON.stringify(formAnswers(state.questions)),
-    rulesName: fileName(state.questions, 'rules file', text('pageRulesPasted')),
-    logName: fileName(state.questions, 'log file', text('pageLogPasted')),
+    rulesName: fileName(state.questions, 'rules file'),
+    logName: fileName(state.questions, 'log file'),
   };
 }
 
