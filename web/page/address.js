@@ -33,6 +33,7 @@ class LinkRulesRefused extends Error {
   }
 }
 
+// The bytes as a stream of such pieces, each made only when the inflater asks for more.
 function feed(bytes) {
   let at = 0;
   return new ReadableStream({
