@@ -3,7 +3,8 @@
 #   bash web/build.sh [BUILD_DIR]     (default: build-web in the top folder; the page lands in
 #                                      BUILD_DIR/site)
 # Needs Emscripten (Debian's emscripten package), a native C++ compiler for the texts' converter,
-# and Node with acorn for Emscripten's optimizer (Debian's node-acorn).
+# Node with acorn for Emscripten's optimizer (Debian's node-acorn) and rsvg-convert for the PNG
+# icons (Debian's librsvg2-bin).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-web}")

@@ -481,6 +481,26 @@ const char* controlOf(const Question& q) {
   return nullptr;
 }
 
+// The heading of a folded group of fields; `empty` for the lead group, which has none.
+TextId groupHeading(PageGroup group) {
+  switch (group) {
+    case PageGroup::kOwned:
+      return TextId::pageGroupOwned;
+    case PageGroup::kPrices:
+      return TextId::pageGroupPrices;
+    case PageGroup::kMachine:
+      return TextId::pageGroupMachine;
+    case PageGroup::kSpent:
+      return TextId::pageGroupSpent;
+    case PageGroup::kSimulation:
+      return TextId::pageGroupSimulation;
+    case PageGroup::kNoField:
+    case PageGroup::kLead:
+      break;
+  }
+  return TextId::empty;
+}
+
 // The request read for the exact figures, and the pass under way with the request it runs: one
 // at a time, as the worker runs one.
 Request exactRequest;
@@ -503,29 +523,38 @@ EMSCRIPTEN_KEEPALIVE const char* web_texts() {
   return answerOf(texts);
 }
 
-// The questions the page's form asks, in order, from their rows: [{"name": its field and address
-// parameter, "control": "number", "yes/no", "level=price", "rules file" or "log file" (kept out
-// of the address and the browser's storage), "real": a number with
-// a fraction, "label": the name of its text, "default", "optional": it may be left blank,
-// "passOnly": only a pass needs it, "accepts": what it takes on the built-in machine}, ...].
+// The questions the page's form asks, from their rows, in the page's order (group by group, each
+// in the table's order): [{"name": its field and address parameter, "control": "number",
+// "yes/no", "level=price", "rules file" or "log file" (kept out of the address and the browser's
+// storage), "real": a number with a fraction, "label": the name of its text, "group": the name
+// of its folded group's heading ("" beside the answer), "short": the name of its text in the
+// group's summary, "default", "optional": it may be left blank, "passOnly": only a pass needs it,
+// "accepts": what it takes on the built-in machine}, ...].
 EMSCRIPTEN_KEEPALIVE const char* web_questions() {
   Json rows = Json::array();
-  for (const Question& q : questions()) {
-    const char* control = controlOf(q);
-    if (!onThePage(q) || !control) continue;
-    Json row;
-    row["name"] = q.option;
-    row["control"] = control;
-    row["real"] = numberForm(q.kind) == NumberForm::kReal;
-    row["label"] = textName(q.label);
-    row["default"] = q.pageDefault ? q.pageDefault : "";
-    // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
-    row["optional"] = q.pageDefault && *q.pageDefault == '\0';
-    row["passOnly"] = (q.roles & kNotWithExact) != 0;
-    row["accepts"] = acceptsOnMachine(q, kDesignMachine, kUtf8);
-    // A file's text is read only this far: one byte more is enough to be refused as too large.
-    if (q.kind == QuestionKind::kRulesPath) row["maxBytes"] = kRulesFileCap;
-    rows.push_back(row);
+  constexpr PageGroup kPageOrder[] = {PageGroup::kLead,    PageGroup::kOwned, PageGroup::kPrices,
+                                      PageGroup::kMachine, PageGroup::kSpent, PageGroup::kSimulation};
+  for (const PageGroup group : kPageOrder) {
+    for (const Question& q : questions()) {
+      const char* control = controlOf(q);
+      if (!onThePage(q) || !control || q.pageGroup != group) continue;
+      Json row;
+      row["name"] = q.option;
+      row["control"] = control;
+      row["real"] = numberForm(q.kind) == NumberForm::kReal;
+      row["label"] = textName(q.label);
+      const TextId heading = groupHeading(q.pageGroup);
+      row["group"] = heading == TextId::empty ? "" : textName(heading);
+      row["short"] = q.pageShort == TextId::empty ? "" : textName(q.pageShort);
+      row["default"] = q.pageDefault ? q.pageDefault : "";
+      // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
+      row["optional"] = q.pageDefault && *q.pageDefault == '\0';
+      row["passOnly"] = (q.roles & kNotWithExact) != 0;
+      row["accepts"] = acceptsOnMachine(q, kDesignMachine, kUtf8);
+      // A file's text is read only this far: one byte more is enough to be refused as too large.
+      if (q.kind == QuestionKind::kRulesPath) row["maxBytes"] = kRulesFileCap;
+      rows.push_back(row);
+    }
   }
   return answerOf(rows);
 }

@@ -1,5 +1,6 @@
 // What the program asks of the operating system, behind one interface: platform_posix.cpp and
-// platform_windows.cpp implement it, and CMake builds the one that fits the target.
+// platform_windows.cpp implement it, and CMake builds the one that fits the target. On POSIX
+// the CP932 converter is cp932_iconv.cpp, and none (cp932_none.cpp) in the web page.
 #pragma once
 
 #include <cstdarg>

@@ -69,6 +69,18 @@ struct Bounds {
   bool lowExcluded;
 };
 
+// Where the page puts a question's field, in the page's order: beside the answer (the few
+// questions that move it), or folded under a heading with the others of its kind.
+enum class PageGroup {
+  kNoField,     // the page has no field for it
+  kLead,        // beside the answer, never folded
+  kOwned,       // what the player owns: the budgets
+  kPrices,      // prices, and pieces for sale
+  kMachine,     // the machine: a rules file, an event's bonus
+  kSpent,       // what the player spent: how lucky was I, a player's log
+  kSimulation,  // the pass: its sets, what it counts, its seed
+};
+
 // An answer as a door hands it over: its text, and for a number its value in either form.
 struct AnswerValue {
   const char* text;
@@ -99,6 +111,8 @@ struct Question {
   TextId words;           // what a question of words accepts; `empty` for a number
   TextId label;           // the page field's label; `empty` when the page has no field for it
   const char* pageDefault;
+  PageGroup pageGroup;
+  TextId pageShort;       // its name in its folded group's summary; `empty` in the lead group
   unsigned roles;
   // Stores the answer, already read by its form and held to its bounds; false when the value is
   // not one the question takes.

@@ -87,13 +87,15 @@ function addLevelPrice(list, level, price) {
 }
 
 // A file chosen or pasted: its text is what the question carries. `accept` the files offered,
-// `pasteLabel` the name of the text over the box.
-function fileControl(question, texts, accept, pasteLabel) {
+// `pasteLabel` the name of the text over the box, `pastedName` the name of what its messages
+// and its group's summary call a text typed in.
+function fileControl(question, texts, accept, pasteLabel, pastedName) {
   const { field, error } = fieldShell(question, texts);
   const text = document.createElement('textarea');
   text.id = question.name;
   text.name = question.name;
   text.rows = 6;
+  text.dataset.pastedName = texts[pastedName].trim();
   const file = document.createElement('input');
   file.type = 'file';
   file.id = `${question.name}-file`;
@@ -117,14 +119,17 @@ function fileControl(question, texts, accept, pasteLabel) {
   return field;
 }
 
+// The name a file's box gives its text: the file chosen, or what a text typed in is called.
+const nameOfFile = (box) => box.dataset.fileName || box.dataset.pastedName;
+
 // A rules file: its TOML.
 function rulesControl(question, texts) {
-  return fileControl(question, texts, '.toml,text/plain', 'pageRulesFile');
+  return fileControl(question, texts, '.toml,text/plain', 'pageRulesFile', 'pageRulesPasted');
 }
 
 // A player's log: its CSV.
 function logControl(question, texts) {
-  return fileControl(question, texts, '.csv,text/csv,text/plain', 'pageLogFile');
+  return fileControl(question, texts, '.csv,text/csv,text/plain', 'pageLogFile', 'pageLogPasted');
 }
 
 const CONTROLS = {
@@ -135,10 +140,65 @@ const CONTROLS = {
   'log file': logControl,
 };
 
-// One field for each question, before the buttons.
-export function buildForm(form, questions, texts) {
-  const actions = form.querySelector('.actions');
-  for (const question of questions) actions.before(CONTROLS[question.control](question, texts));
+// A folded group of fields under its heading, its summary line below the heading.
+function group(heading, texts) {
+  const details = document.createElement('details');
+  details.className = 'group';
+  details.id = `group-${heading}`;
+  const summary = document.createElement('summary');
+  const title = document.createElement('span');
+  title.className = 'group-heading';
+  title.textContent = texts[heading].trim();
+  const values = document.createElement('span');
+  values.className = 'group-values';
+  values.id = `${details.id}-values`;
+  summary.append(title, values);
+  const fields = document.createElement('div');
+  fields.className = 'group-fields';
+  details.append(summary, fields);
+  return details;
+}
+
+// One field for each question, in the module's order: those of no group in `lead`, beside the
+// answer, the others folded in their groups in `groups`.
+export function buildForm(lead, groups, questions, texts) {
+  for (const question of questions) {
+    const field = CONTROLS[question.control](question, texts);
+    if (!question.group) {
+      lead.append(field);
+      continue;
+    }
+    const details = document.getElementById(`group-${question.group}`) ??
+      groups.appendChild(group(question.group, texts));
+    details.querySelector('.group-fields').append(field);
+  }
+}
+
+// The value a folded group's summary shows for the question: its short name and its value, its
+// short name alone for a box ticked, nothing for one blank or not ticked.
+function shortValue(question, texts) {
+  const name = texts[question.short].trim();
+  const value = rawValue(question);
+  if (question.control === 'yes/no') return value === '1' ? name : '';
+  if (question.control === 'level=price') return value.length > 0 ? `${name} ${value.join(' ')}` : '';
+  if (value === '') return '';
+  if (question.control === 'rules file' || question.control === 'log file')
+    return `${name} ${nameOfFile($(question.name))}`;
+  return `${name} ${value}`;
+}
+
+// Each folded group's summary line: the values given in it, in short.
+export function summarizeGroups(questions, texts) {
+  const given = new Map();
+  for (const question of questions.filter((q) => q.group)) {
+    const values = given.get(question.group) ?? [];
+    const shown = shortValue(question, texts);
+    if (shown) values.push(shown);
+    given.set(question.group, values);
+  }
+  for (const [heading, values] of given)
+    $(`group-${heading}-values`).textContent =
+      values.length > 0 ? values.join('、') : texts.pageGroupNothing.trim();
 }
 
 // The field's value as the address carries it.
@@ -176,12 +236,9 @@ export function formAnswers(questions) {
   return Object.fromEntries(questions.map((q) => [q.name, rawValue(q)]));
 }
 
-// The name the messages of a file of `control` give it: the file chosen, or `pasted` for text
-// typed in.
-export function fileName(questions, control, pasted) {
-  const chosen = questions.filter((q) => q.control === control)
-    .map((q) => $(q.name).dataset.fileName).find(Boolean);
-  return chosen || pasted;
+// The name the messages of a file of `control` give it.
+export function fileName(questions, control) {
+  return nameOfFile($(questions.find((q) => q.control === control).name));
 }
 
 // Shows the module's refusal under the field, tied to the control it is about, or clears it when
@@ -189,9 +246,12 @@ export function fileName(questions, control, pasted) {
 export function markField(question, message) {
   const control = $(question.name);
   const error = $(`${question.name}-range`);
+  const field = $(`field-${question.name}`);
   const valid = message === undefined;
   if (!valid) error.textContent = message;
-  $(`field-${question.name}`).classList.toggle('invalid', !valid);
+  // A field newly refused is shown, its group unfolded; the player may fold it again.
+  if (!valid && !field.classList.contains('invalid')) field.closest('details')?.setAttribute('open', '');
+  field.classList.toggle('invalid', !valid);
   error.hidden = valid;
   if (valid) {
     control.removeAttribute('aria-invalid');

@@ -3,8 +3,10 @@
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
 import createEnhanceModule from './enhance.js';
-import { buildForm, fileName, format, formAnswers, markField, setRawValue } from './form.js';
-import { addressOf, keepQuestion, keptQuestion, questionInAddress, shareable } from './address.js';
+import { buildForm, fileName, format, formAnswers, markField, setRawValue, summarizeGroups }
+  from './form.js';
+import { MAX_LINK_DEFLATED_BYTES, MAX_LINK_INFLATED_BYTES, addressOf, keepQuestion, keptQuestion,
+  questionInAddress, shareable } from './address.js';
 import { keepOffline } from './offline.js';
 import { askModule } from './request.js';
 
@@ -43,8 +45,8 @@ function say(message) {
 function formRequest() {
   return {
     answers: JSON.stringify(formAnswers(state.questions)),
-    rulesName: fileName(state.questions, 'rules file', text('pageRulesPasted')),
-    logName: fileName(state.questions, 'log file', text('pageLogPasted')),
+    rulesName: fileName(state.questions, 'rules file'),
+    logName: fileName(state.questions, 'log file'),
   };
 }
 
@@ -130,6 +132,7 @@ function chartWidth() {
 function refreshExact() {
   const request = formRequest();
   checkForm(request);
+  summarizeGroups(state.questions, state.texts);
   const key = exactKey(request);
   if (!state.exact || state.exact.key !== key)
     state.exact = { key, request, width: 0, ...exactAnswer(request, 0) };
@@ -290,20 +293,27 @@ async function start() {
   state.module = await createEnhanceModule();
   state.texts = askModule(state.module, 'web_texts');
   state.questions = askModule(state.module, 'web_questions');
-  buildForm($('question'), state.questions, state.texts);
+  buildForm($('lead'), $('groups'), state.questions, state.texts);
   fillTexts();
   keepOffline(() => {
     $('version-note').hidden = false;
     say(text('pageUpdated'));
   });
-  const given = await questionInAddress(state.questions);
+  const { values: given, refused } = await questionInAddress(state.questions);
   const kept = given ? null : keptQuestion();
   for (const q of state.questions) {
     const value = (given || kept || {})[q.name];
     if (value !== undefined) setRawValue(q, typeof value === 'number' ? String(value) : value);
   }
+  // The rest of the address fills the form; its pass, meant for the link's machine, waits.
+  if (refused) {
+    const note = format(text(refused), MAX_LINK_DEFLATED_BYTES / 1024, MAX_LINK_INFLATED_BYTES / 1024);
+    $('address-note').textContent = note;
+    $('address-note').hidden = false;
+    say(note);
+  }
   // A question opened from a shared address is the one the player comes back to.
-  if (given) keepQuestion(formAnswers(state.questions));
+  if (given) keepQuestion(formAnswers(shareable(state.questions)));
   $('run').disabled = false;
   let pending = 0;
   $('question').addEventListener('input', () => {
@@ -325,7 +335,7 @@ async function start() {
     resized = setTimeout(() => { if (!state.result) refreshExact(); }, 200);
   });
   refreshExact();
-  if (given) runPass();
+  if (given && !refused) runPass();
   document.body.dataset.ready = 'true';
 }
 

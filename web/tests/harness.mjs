@@ -1,6 +1,7 @@
 // What the browser tests and the speed measurement share: the built page served on 127.0.0.1 and
 // a headless Chromium that fetches nothing else.
 import { spawn, execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { deflateRawSync } from 'node:zlib';
@@ -116,4 +117,25 @@ export function useSiteAndBrowser() {
     await site.server?.close();
   });
   return site;
+}
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// axe-core's violations on the page as it is, one line each: the rule and where.
+export async function axeViolations(page) {
+  await page.addScriptTag({ path: axePath });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+// Types the text in place of a field's as a player would: its folded group opened first, by
+// its heading (before the field is emptied, which the page could refuse and unfold itself).
+export async function typeInto(page, id, text) {
+  const folded = await page.$eval(`#${id}`, (field) => {
+    const group = field.closest('details');
+    return group && !group.open ? group.id : '';
+  });
+  if (folded) await page.click(`#${folded} > summary`);
+  await page.$eval(`#${id}`, (input) => { input.value = ''; });
+  await page.type(`#${id}`, text);
 }

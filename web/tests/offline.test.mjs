@@ -23,19 +23,30 @@ describe('offline', () => {
     await page.close();
   });
 
-  it('names a manifest with its icons, and a PNG icon for iOS, and a start address', async () => {
-    const manifest = await (await fetch(`${site.server.url}manifest.webmanifest`)).json();
-    assert.equal(manifest.display, 'standalone');
-    assert.ok(manifest.icons.length > 0);
-    for (const { src } of manifest.icons) {
-      const icon = await fetch(new URL(src, site.server.url));
-      assert.equal(icon.status, 200, src);
-    }
-    // iOS's home screen reads the page's apple-touch-icon, a PNG (8 bytes of signature).
-    const html = await (await fetch(site.server.url)).text();
-    const href = html.match(/<link rel="apple-touch-icon" href="([^"]+)">/)?.[1];
-    assert.ok(href, 'an apple-touch-icon');
-    const png = new Uint8Array(await (await fetch(new URL(href, site.server.url))).arrayBuffer());
-    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  });
+  it('names a manifest with PNG icons of 192 and 512 px, a 180 px PNG for iOS, and a start address',
+    async () => {
+      const manifest = await (await fetch(`${site.server.url}manifest.webmanifest`)).json();
+      assert.equal(manifest.display, 'standalone');
+      // A PNG's signature, then its header's width and height.
+      const pngSize = async (src) => {
+        const response = await fetch(new URL(src, site.server.url));
+        assert.equal(response.status, 200, src);
+        const png = Buffer.from(await response.arrayBuffer());
+        assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], src);
+        return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      };
+      const pngs = [];
+      for (const { src, sizes, type } of manifest.icons) {
+        if (type !== 'image/png') continue;
+        assert.equal(await pngSize(src), sizes, src);
+        pngs.push(sizes);
+      }
+      assert.deepEqual(pngs.sort(), ['192x192', '512x512']);
+      // iOS's home screen reads the page's apple-touch-icon.
+      const html = await (await fetch(site.server.url)).text();
+      const href = html.match(/<link rel="apple-touch-icon" href="([^"]+)">/)?.[1];
+      assert.ok(href, 'an apple-touch-icon');
+      assert.equal(await pngSize(href), '180x180');
+      assert.equal(manifest.start_url, './');
+    });
 });

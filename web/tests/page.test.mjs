@@ -6,12 +6,12 @@ import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
   from 'node:fs';
 import { tmpdir } from 'node:os';
-import { gzipSync } from 'node:zlib';
+import { deflateRawSync, gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
-import { addressOf, openPage as openAt, programTexts, siteDir, useSiteAndBrowser }
-  from './harness.mjs';
+import { addressOf, axeViolations, openPage as openAt, programTexts, siteDir, typeInto,
+  useSiteAndBrowser } from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
@@ -344,23 +344,55 @@ describe('a machine up to +30', () => {
     });
 });
 
-describe('a shared address whose rules inflate without end', () => {
-  // 300 MB of one letter, some 300 KB deflated: inflated only one byte past the rules file's cap,
-  // then refused under its field as the command line refuses a file that large.
-  it('stops inflating at the cap and says the file is too large', async () => {
-    const bomb = addressOf({ start: 0, target: 2, attempts: 10, rules: 'a'.repeat(300 << 20) });
-    const { page, problems } = await openPage(bomb);
-    await page.waitForSelector('#field-rules.invalid');
-    const state = await page.evaluate(() => ({
-      message: document.getElementById('rules-range').textContent,
-      kept: document.getElementById('rules').value.length,
-    }));
-    assert.equal(state.message,
-      `enhance-sim: ${texts.pageRulesPasted}: ルールファイルが大きすぎます(1MiBまで)`);
-    assert.equal(state.kept, (1 << 20) + 1);
-    assert.deepEqual(problems, []);
-    await page.close();
-  });
+describe('a shared address whose rules cannot be read', () => {
+  // A real file's worth of TOML at most: 64 KB deflated, 256 KB inflated.
+  const tooLarge = texts.pageRulesLinkTooLarge.replace('%d', '64').replace('%d', '256');
+  const zendora = readFileSync(join(import.meta.dirname, '../../rules/zendora.toml'), 'utf8');
+  // The built-in machine written out with notes, each line its own: some 310 KB, 125 KB
+  // deflated, past both caps.
+  const annotated = zendora + Array.from({ length: 16000 },
+    (_, i) => `# ${i}: ${(i * 7919) % 10007} ${(i * 104729) % 65521}\n`).join('');
+  const base = { start: 0, target: 12, attempts: 1000, 'budget-coke': 3000 };
+  const fragment = (bytes) => `#rules=${Buffer.from(bytes).toString('base64url')}`;
+  const cases = [
+    // 32 MB of one letter, some 32 KB deflated: stopped once 256 KB are inflated.
+    ['a deflate bomb', addressOf({ ...base, rules: 'a'.repeat(32 << 20) }), tooLarge],
+    // 80 MB, some 80 KB deflated: past the deflated cap, not inflated at all.
+    ['a bomb past the deflated cap', addressOf({ ...base, rules: 'a'.repeat(80 << 20) }), tooLarge],
+    ['an oversized real file', addressOf({ ...base, rules: annotated }), tooLarge],
+    ['a truncated stream', addressOf(base) +
+      fragment(deflateRawSync(zendora).subarray(0, 200)), texts.pageRulesLinkBroken],
+    ['bad base64', `${addressOf(base)}#rules=not*base64!`, texts.pageRulesLinkBroken],
+  ];
+  for (const [name, address, message] of cases) {
+    it(`${name}: says so, leaves the form working and axe-clean, and answers the next question`,
+      async () => {
+        const { page, problems } = await openPage(address, { width: 375, height: 800 });
+        await page.waitForSelector('#address-note:not([hidden])');
+        const answered = await Promise.race([page.evaluate(() => true),
+          new Promise((done) => setTimeout(() => done(false), 1000))]);
+        assert.ok(answered, 'the tab answers an evaluation within a second');
+        const state = await page.evaluate(() => ({
+          note: document.getElementById('address-note').textContent,
+          rules: document.getElementById('rules').value,
+          target: document.getElementById('target').value,
+        }));
+        assert.deepEqual(state, { note: message, rules: '', target: '12' });
+        assert.deepEqual(await axeViolations(page), []);
+
+        // The next question, on the built-in machine: --exact's figures.
+        await page.$eval('#target', (input) => { input.value = ''; });
+        await page.type('#target', '9');
+        const q = { ...base, target: 9 };
+        const figures = JSON.parse(runNative(q, 'json'));
+        const chance = `${(figures.exact.success_probability * 100).toFixed(4)}%`;
+        await page.waitForFunction((c) => document.querySelector('#answer strong')?.textContent === c,
+          {}, chance);
+        assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(q, 'json'));
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+  }
 });
 
 describe('an event\'s bonus that leaves a level no chance', () => {
@@ -417,10 +449,7 @@ describe('Stop', () => {
       { stopDisabled: true, progressHidden: true, status: true, simulated: false });
 
     const short = { ...long, attempts: 500, sets: 700 };
-    for (const name of ['attempts', 'sets']) {
-      await page.$eval(`#${name}`, (input) => { input.value = ''; });
-      await page.type(`#${name}`, String(short[name]));
-    }
+    for (const name of ['attempts', 'sets']) await typeInto(page, name, String(short[name]));
     await page.click('#run');
     await waitForResult(page);
     assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(short, 'json'));
@@ -498,21 +527,24 @@ describe('kept between visits', () => {
     const { page } = await openPage('');
     await page.$eval('#target', (input) => { input.value = ''; });
     await page.type('#target', '9');
-    await page.type('#budget-coke', '1500');
+    await typeInto(page, 'budget-coke', '1500');
     await page.waitForFunction(() => localStorage.getItem('enhance-sim.question')?.includes('1500'));
     await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['9', '1500']);
-    await page.goto(site.server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1 }));
+    await page.goto(site.server.url + addressOf({ start: 0, target: 7, attempts: 20, sets: 10, seed: 1,
+      rules: TALL_MACHINE }));
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
       document.getElementById('budget-coke').value]), ['7', '']);
-    // Back the next day with no address: the shared question, not the one typed before it.
+    // Back the next day with no address: the shared question, its machine included, not the one
+    // typed before it.
     await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('target').value,
-      document.getElementById('attempts').value]), ['7', '20']);
+      document.getElementById('attempts').value, document.getElementById('rules').value]),
+    ['7', '20', TALL_MACHINE.trimEnd()]);
     await page.close();
   });
 
@@ -522,7 +554,7 @@ describe('kept between visits', () => {
     await page.evaluate(() => localStorage.clear());
     await page.reload();
     await page.waitForSelector('body[data-ready]');
-    await page.type('#budget-coke', '2000');
+    await typeInto(page, 'budget-coke', '2000');
     await page.waitForFunction(() => document.querySelectorAll('#answer strong').length === 2);
     const shown = await page.$$eval('#answer strong', (values) => values.map((v) => v.textContent));
     const q = { start: 0, target: 12, attempts: 1000, 'budget-coke': 2000 };
@@ -534,14 +566,13 @@ describe('kept between visits', () => {
 });
 
 describe('weight and speed', () => {
-  // Under 600 KB to transfer, each file compressed as a web server sends it; and a bound on the
-  // folder itself, which Boost.Math's binomial, beta and chi-square distributions (a player's
-  // log's tests) raised by some 75 KB.
-  it('the published folder is under 600 KB to transfer and 700 KB uncompressed', () => {
+  // What a phone pays to fetch the whole folder: every file compressed as a web server sends it,
+  // under 330 KB; and a bound on the folder itself.
+  it('the published folder is under 330 KB to transfer and 700 KB uncompressed', () => {
     const files = readdirSync(siteDir).map((file) => readFileSync(join(siteDir, file)));
     const total = files.reduce((sum, bytes) => sum + bytes.length, 0);
     const sent = files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 6 }).length, 0);
-    assert.ok(sent <= 600 * 1024, `${sent} bytes compressed`);
+    assert.ok(sent <= 330 * 1024, `${sent} bytes compressed`);
     assert.ok(total <= 700 * 1024, `${total} bytes`);
   });
 
@@ -553,6 +584,44 @@ describe('weight and speed', () => {
     await page.waitForSelector('body[data-first-figure-ms]');
     const ms = Number(await page.$eval('body', (b) => b.dataset.firstFigureMs));
     assert.ok(ms < 1000, `${ms} ms`);
+    await page.close();
+  });
+});
+
+describe('the answer first', () => {
+  const q = { start: 0, target: 12, attempts: 1000, 'budget-coke': 3000 };
+  it('on a phone: the exact chance on the first screen, the other questions folded', async () => {
+    const { page, problems } = await openPage(addressOf(q), { width: 375, height: 800 });
+    const chance = `${(JSON.parse(runNative(q, 'json')).exact.success_probability * 100).toFixed(4)}%`;
+    await page.waitForFunction((c) => document.querySelector('#answer strong')?.textContent === c,
+      {}, chance);
+    const shown = await page.evaluate(() => {
+      const box = document.querySelector('#answer strong').getBoundingClientRect();
+      return {
+        scrolled: window.scrollY,
+        within: box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth,
+        leadFields: [...document.querySelectorAll('#lead input')].map((input) => input.id),
+        unfolded: document.querySelectorAll('details.group[open]').length,
+        groups: document.querySelectorAll('details.group').length,
+        // The budget given, in its group's summary.
+        summaries: [...document.querySelectorAll('.group-values')].filter((s) => s.textContent.includes('3000')).length,
+      };
+    });
+    assert.deepEqual(shown, { scrolled: 0, within: true, leadFields: ['start', 'target', 'attempts'],
+      unfolded: 0, groups: 5, summaries: 1 });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('on a desktop: the answer beside the form\'s fields', async () => {
+    const { page } = await openPage(addressOf(q), { width: 1280, height: 800 });
+    await page.waitForSelector('#answer:not([hidden])');
+    const [lead, answer] = await page.evaluate(() => ['lead', 'answer'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { left: box.left, right: box.right, top: box.top };
+    }));
+    assert.ok(answer.left >= lead.right, `answer from ${answer.left}, fields to ${lead.right}`);
+    assert.ok(Math.abs(answer.top - lead.top) < 40, `answer at ${answer.top}, fields at ${lead.top}`);
     await page.close();
   });
 });

@@ -153,6 +153,23 @@ TEST(QuestionTable, ThePageAsksEveryQuestionOfAPass) {
     EXPECT_STRNE(questionByOption(required)->pageDefault, "") << required;
 }
 
+// Beside the page's answer, the three questions that move it most; every other field folded
+// in a group whose summary names it, and no group for a question the page does not ask.
+TEST(QuestionTable, ThePageLeadsWithTheQuestionsThatMoveTheAnswer) {
+  std::vector<std::string> lead;
+  for (const Question& q : questions()) {
+    if (q.label == TextId::empty) {
+      EXPECT_EQ(q.pageGroup, PageGroup::kNoField) << q.name;
+    } else if (q.pageGroup == PageGroup::kLead) {
+      lead.push_back(q.option);
+    } else {
+      EXPECT_NE(q.pageGroup, PageGroup::kNoField) << q.name;
+      EXPECT_NE(q.pageShort, TextId::empty) << q.name;
+    }
+  }
+  EXPECT_EQ(lead, (std::vector<std::string>{"start", "target", "attempts"}));
+}
+
 // The dialogue's texts are the design's and write their ranges themselves (a level's high end
 // through %d): every number in them is an end of the row's bounds.
 TEST(QuestionTable, TheDialoguesTextsWriteTheRowsBounds) {
