@@ -445,6 +445,8 @@ constexpr Question kQuestions[] = {
      .words = kNone,
      .label = TextId::labelProtectFrom,
      .pageDefault = "",
+     .pageGroup = PageGroup::kMachine,
+     .pageShort = TextId::shortProtectFrom,
      .roles = 0,
      .land = [](A& a, const V& v) { return a.protectFrom = whole(v), true; }},
     {.id = QuestionId::protectionPrice,
@@ -460,6 +462,8 @@ constexpr Question kQuestions[] = {
      .words = kNone,
      .label = TextId::labelProtectionPrice,
      .pageDefault = "",
+     .pageGroup = PageGroup::kPrices,
+     .pageShort = TextId::shortProtectionPrice,
      .roles = 0,
      .land =
          [](A& a, const V& v) {
