@@ -7,6 +7,7 @@ namespace enhance {
 Answers noAnswers() {
   Answers a{};
   a.format = OutputFormat::kText;
+  a.language = Language::Japanese;
   a.prices = noPricesAsked();
   a.bonus = kNoBonus;
   return a;

@@ -58,9 +58,9 @@ void writeLuckText(TextOutput& t, const ExactReport& exact, const LuckForm& form
   const int64_t median = form.median(exact);
   const std::string shown =
       median >= 0             ? std::to_string(median)
-      : median == kBeyondLimit ? formattedText(t.encoding, TextId::medianBeyond,
+      : median == kBeyondLimit ? formattedText(t.form, TextId::medianBeyond,
                                               static_cast<long long>(form.limit))
-                              : text(TextId::valueNotExact, t.encoding);
+                              : text(TextId::valueNotExact, t.form);
   t.print(form.line, spent, (1.0 - luck.atMost) * 100.0, shown.c_str());
 }
 
