@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -462,14 +463,15 @@ const char* describe(const MachineInUse& machine, const Answers& a,
   return answerOf(reply);
 }
 
-// A text's name in web_texts(), as the page looks it up.
-const char* textName(TextId id) {
-  static const char* const kNames[] = {
+// Each text's name in web_texts(), as the page looks it up, in the order of the ids.
+const char* const kTextNames[] = {
 #define TEXT(name, japanese, english) #name,
 #include "simulator/texts/texts.inc"
 #undef TEXT
-  };
-  return kNames[static_cast<size_t>(id)];
+};
+
+const char* textName(TextId id) {
+  return kTextNames[static_cast<size_t>(id)];
 }
 
 // The control the page gives a question: a number typed in, a box ticked, LEVEL=PRICE pairs, a
@@ -496,22 +498,23 @@ using namespace enhance;
 
 extern "C" {
 
-// The language of every text the module gives from now on, as --lang names it ("ja" or "en");
-// false, with the language as it was, for any other.
-EMSCRIPTEN_KEEPALIVE bool web_set_language(const char* language) {
+// The language of every text the module gives from now on, as --lang names it ("ja" or "en"),
+// through its row; any other leaves it as it was. Answers {"taken": whether it was taken}.
+EMSCRIPTEN_KEEPALIVE const char* web_set_language(const char* language) {
   Answers answers = noAnswers();
-  if (!landAnswer(question(QuestionId::language), kDesignMachine, language, answers)) return false;
-  theForm.language = answers.language;
-  return true;
+  const bool taken = landAnswer(question(QuestionId::language), kDesignMachine, language, answers);
+  if (taken) theForm.language = answers.language;
+  // Written out: nlohmann's initializer lists would add kilobytes to the module for one line.
+  return taken ? R"({"taken":true})" : R"({"taken":false})";
 }
 
 // Every text of the program as {"name": "UTF-8 text", ...}, in the page's language, printf
 // conversions left in place.
 EMSCRIPTEN_KEEPALIVE const char* web_texts() {
   Json texts = Json::object();
-#define TEXT(name, japanese, english) texts[#name] = text(TextId::name, theForm);
-#include "simulator/texts/texts.inc"
-#undef TEXT
+  // A loop, not a line per text: the module stays smaller by kilobytes.
+  for (size_t i = 0; i < std::size(kTextNames); ++i)
+    texts[kTextNames[i]] = text(static_cast<TextId>(i), theForm);
   return answerOf(texts);
 }
 

@@ -1,5 +1,7 @@
 #include "simulator/texts/texts.h"
 
+#include <iterator>
+
 namespace enhance {
 namespace {
 
@@ -14,12 +16,17 @@ const Forms kUtf8Texts[] = {
 #undef TEXT
 };
 
+#ifdef ENHANCE_TEXTS_UTF8_ONLY
+// A build that writes UTF-8 alone (the web page's) carries no CP932 forms.
+const Forms (&kCp932Texts)[std::size(kUtf8Texts)] = kUtf8Texts;
+#else
 // Generated at build time from texts.inc.
 const Forms kCp932Texts[] = {
 #define TEXT(name, japanese, english) {japanese, english},
 #include "texts_cp932.inc"
 #undef TEXT
 };
+#endif
 
 static_assert(sizeof kUtf8Texts == sizeof kCp932Texts);
 

@@ -3,8 +3,8 @@
 const VERSION = '@ENHANCE_WEB_VERSION@';
 const CACHE = `enhance-sim-${VERSION}`;
 const FILES = ['./', 'index.html', 'page.css', 'page_ground.css', 'page.js', 'form.js',
-  'address.js', 'offline.js', 'request.js', 'worker.js', 'enhance.js', 'enhance.wasm',
-  'manifest.webmanifest', 'icon.svg',
+  'address.js', 'language.js', 'offline.js', 'request.js', 'worker.js', 'enhance.js',
+  'enhance.wasm', 'manifest.webmanifest', 'icon.svg',
   'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
