@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
   if (!formForced) chooseFormByMeasurement();
   // Progress goes to standard error, and only to a terminal: output piped or written to a
   // file is exactly the dialogue.
-  const ProgressDisplay progress{stderr, encodingFor(stderr), terminalTakesEscapes()};
+  const bool withArguments = argc > 1;
+  ProgressDisplay progress{stderr, encodingFor(stderr, withArguments), terminalTakesEscapes()};
   ConsoleEnvironment environment(isTerminal(stderr) ? &progress : nullptr);
   ClockSeeds seeds;
-  const TextOutput out{stdout, encodingFor(stdout)};
-  const TextOutput err{stderr, encodingFor(stderr)};
-  if (argc > 1) return runCommandLine(argc, argv, {stdin, out, err, environment, seeds, formForced});
+  const TextOutput out{stdout, encodingFor(stdout, withArguments)};
+  const TextOutput err{stderr, encodingFor(stderr, withArguments)};
+  if (withArguments)
+    return runCommandLine(argc, argv, {stdin, out, err, environment, seeds, formForced, &progress});
   return runDialogue({stdin, out, err, environment, seeds});
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "simulator/report/chance_chart.h"
 #include "simulator/report/cost_chart.h"
 #include "simulator/report/gather_figures.h"
+#include "simulator/report/html_writing.h"
 #include "simulator/report/json_report.h"
 #include "simulator/report/until_reached_chart.h"
 #include "simulator/report/simulation_report.h"
@@ -48,7 +50,8 @@ namespace enhance {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+// Every text in UTF-8, in the page's language (web_set_language).
+TextForm theForm{TextEncoding::Utf8};
 
 // The last answer handed to the page; valid until the next call.
 std::string answer;
@@ -223,8 +226,8 @@ void refuseWith(Request& r, const Question& q, const std::string& line) {
 // The command line's words for a value the question does not take: what it accepts on the
 // machine in use.
 void refuse(Request& r, const Question& q) {
-  const std::string accepts = acceptsOnMachine(q, r.machine.machine, kUtf8);
-  refuseWith(r, q, formattedText(kUtf8, TextId::pageInvalid, accepts.c_str()));
+  const std::string accepts = acceptsOnMachine(q, r.machine.machine, theForm);
+  refuseWith(r, q, formattedText(theForm, TextId::pageInvalid, accepts.c_str()));
 }
 
 const Question* ownerOf(const Request& r, const char* text) {
@@ -270,12 +273,12 @@ void settle(Request& r, const char* rulesName) {
   NamedMachine named;
   std::string message;
   const char* rules = r.answers.rules;
-  if (rules && readRulesText(rules, std::strlen(rules), rulesName, kUtf8, named, message) !=
+  if (rules && readRulesText(rules, std::strlen(rules), rulesName, theForm, named, message) !=
                    RulesFileStatus::Read) {
     refuseWith(r, *ownerOf(r, rules), message);
     return;
   }
-  if (settleMachineInUse(rules ? &named : nullptr, r.answers.bonus, kUtf8, r.machine, message))
+  if (settleMachineInUse(rules ? &named : nullptr, r.answers.bonus, theForm, r.machine, message))
     return;
   // The bonus as a whole is at fault: each of its questions given says so.
   for (const Question* q : r.answered) {
@@ -292,7 +295,7 @@ void readLog(Request& r, const char* logName) {
   const char* log = r.answers.log;
   if (!log) return;
   std::string message;
-  if (readLogText(log, std::strlen(log), logName, r.machine.machine, kUtf8, r.answers.logCounts,
+  if (readLogText(log, std::strlen(log), logName, r.machine.machine, theForm, r.answers.logCounts,
                   message) != LogStatus::Read)
     refuseWith(r, *ownerOf(r, log), message);
 }
@@ -362,7 +365,7 @@ std::string reportText(Write write) {
   size_t size = 0;
   FILE* out = open_memstream(&buffer, &size);
   if (!out) return {};
-  TextOutput text{out, kUtf8, 0};
+  TextOutput text{out, theForm, 0};
   write(text);
   std::fclose(out);
   std::string bytes(buffer, size);
@@ -373,7 +376,7 @@ std::string reportText(Write write) {
 // A share as the page leads with it; NaN, which the report says cannot be given exactly, in its
 // words.
 std::string percent(double share) {
-  if (std::isnan(share)) return text(TextId::valueNotExact, kUtf8);
+  if (std::isnan(share)) return text(TextId::valueNotExact, theForm);
   char written[64];
   std::snprintf(written, sizeof written, "%.4f%%", share * 100.0);
   return written;
@@ -400,22 +403,22 @@ Json leadLines(const ExactReport& exact) {
   const auto line = [&lines](const std::string& label, const std::string& value) {
     lines.push_back({{"label", label}, {"value", value}});
   };
-  line(text(TextId::pageAnswerChance, kUtf8), percent(exact.figures.successProbability));
+  line(text(TextId::pageAnswerChance, theForm), percent(exact.figures.successProbability));
   const std::string coke = grouped(exact.coke.amount);
   const std::string pieces = grouped(exact.equipment.amount);
   if (exact.coke.given)
-    line(formattedText(kUtf8, TextId::pageAnswerCoke, coke.c_str()),
+    line(formattedText(theForm, TextId::pageAnswerCoke, coke.c_str()),
          percent(exact.chanceWithinCoke));
   if (exact.equipment.given)
-    line(formattedText(kUtf8, TextId::pageAnswerEquipment, pieces.c_str()),
+    line(formattedText(theForm, TextId::pageAnswerEquipment, pieces.c_str()),
          percent(exact.chanceWithinEquipment));
   if (exact.coke.given && exact.equipment.given)
-    line(formattedText(kUtf8, TextId::pageAnswerBoth, coke.c_str(), pieces.c_str()),
+    line(formattedText(theForm, TextId::pageAnswerBoth, coke.c_str(), pieces.c_str()),
          percent(bothAnswered(exact.both) ? exact.both.chance : NAN));
   if (exact.asked.given) {
-    line(text(TextId::pageAnswerCost, kUtf8), fourPlaces(exact.cost.costMean));
+    line(text(TextId::pageAnswerCost, theForm), fourPlaces(exact.cost.costMean));
     if (exact.plan.costMean < exact.plan.defaultCostMean)
-      line(text(TextId::pageAnswerPlanCost, kUtf8), fourPlaces(exact.plan.costMean));
+      line(text(TextId::pageAnswerPlanCost, theForm), fourPlaces(exact.plan.costMean));
   }
   return lines;
 }
@@ -439,7 +442,8 @@ const char* describe(const MachineInUse& machine, const Answers& a,
         reportText([&](TextOutput& out) { writePassText(out, p, exact, *simulation); });
   reply["lead"] = leadLines(exact);
   if (chartWidth <= 0.0) return answerOf(reply);
-  const ReportFigures figures = reportFigures(p, exact, simulation, machine);
+  const ReportFigures figures = reportFigures(p, exact, simulation, machine, theForm.language);
+  const PageLanguage language(figures.language);
   std::string chart;
   drawChanceChart(chart, figures, chartWidth);
   reply["chanceChart"] = chart;
@@ -460,14 +464,15 @@ const char* describe(const MachineInUse& machine, const Answers& a,
   return answerOf(reply);
 }
 
-// A text's name in web_texts(), as the page looks it up.
-const char* textName(TextId id) {
-  static const char* const kNames[] = {
-#define TEXT(name, text_) #name,
+// Each text's name in web_texts(), as the page looks it up, in the order of the ids.
+const char* const kTextNames[] = {
+#define TEXT(name, japanese, english) #name,
 #include "simulator/texts/texts.inc"
 #undef TEXT
-  };
-  return kNames[static_cast<size_t>(id)];
+};
+
+const char* textName(TextId id) {
+  return kTextNames[static_cast<size_t>(id)];
 }
 
 // The control the page gives a question: a number typed in, a box ticked, LEVEL=PRICE pairs, a
@@ -514,12 +519,23 @@ using namespace enhance;
 
 extern "C" {
 
-// Every text of the program as {"name": "UTF-8 text", ...}, printf conversions left in place.
+// The language of every text the module gives from now on, as --lang names it ("ja" or "en"),
+// through its row; any other leaves it as it was. Answers {"taken": whether it was taken}.
+EMSCRIPTEN_KEEPALIVE const char* web_set_language(const char* language) {
+  Answers answers = noAnswers();
+  const bool taken = landAnswer(question(QuestionId::language), kDesignMachine, language, answers);
+  if (taken) theForm.language = answers.language;
+  // Written out: nlohmann's initializer lists would add kilobytes to the module for one line.
+  return taken ? R"({"taken":true})" : R"({"taken":false})";
+}
+
+// Every text of the program as {"name": "UTF-8 text", ...}, in the page's language, printf
+// conversions left in place.
 EMSCRIPTEN_KEEPALIVE const char* web_texts() {
   Json texts = Json::object();
-#define TEXT(name, text_) texts[#name] = text(TextId::name, kUtf8);
-#include "simulator/texts/texts.inc"
-#undef TEXT
+  // A loop, not a line per text: the module stays smaller by kilobytes.
+  for (size_t i = 0; i < std::size(kTextNames); ++i)
+    texts[kTextNames[i]] = text(static_cast<TextId>(i), theForm);
   return answerOf(texts);
 }
 
@@ -550,7 +566,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_questions() {
       // Left blank, a seed is the clock's seconds, and a budget, a price or a bonus is none.
       row["optional"] = q.pageDefault && *q.pageDefault == '\0';
       row["passOnly"] = (q.roles & kNotWithExact) != 0;
-      row["accepts"] = acceptsOnMachine(q, kDesignMachine, kUtf8);
+      row["accepts"] = acceptsOnMachine(q, kDesignMachine, theForm);
       // A file's text is read only this far: one byte more is enough to be refused as too large.
       if (q.kind == QuestionKind::kRulesPath) row["maxBytes"] = kRulesFileCap;
       rows.push_back(row);
@@ -595,7 +611,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_pass_start(const char* answers, const char*
   const TextId refused =
       cokeTallyRefusal(r.machine.machine, r.answers.parameters, kCommandLineTallyTexts, most);
   if (refused != TextId::empty) {
-    reply["refused"] = lineOf(formattedText(kUtf8, refused, most));
+    reply["refused"] = lineOf(formattedText(theForm, refused, most));
     return answerOf(reply);
   }
   Answers& a = r.answers;

@@ -7,6 +7,7 @@
 #include "random/sfmt.h"
 #include "simulator/command_line/command_line_report.h"
 #include "simulator/command_line/help.h"
+#include "simulator/command_line/output_form.h"
 #include "simulator/command_line/parse_command_line.h"
 #include "simulator/console/dialogue.h"
 #include "simulator/engine/engine.h"
@@ -66,6 +67,10 @@ bool bothRefused(TextOutput& err, const ExactReport& exact) {
 int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   TextOutput out = io.out;
   TextOutput err = io.err;
+  Answers early = noAnswers();
+  readOutputOptions(argc, argv, early);
+  out.form = formFor(out.file, out.form, early);
+  err.form = formFor(err.file, err.form, early);
   CommandLineRequest r;
   if (!parseCommandLine(argc, argv, err, r)) return 2;
   if (r.action == CommandLineAction::kHelp) {
@@ -76,6 +81,10 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
     out.print(TextId::versionLine);
     return 0;
   }
+  // As getopt_long read them, which also takes an option shortened.
+  out.form = formFor(out.file, io.out.form, r.answers);
+  err.form = formFor(err.file, io.err.form, r.answers);
+  if (io.progress) io.progress->form = formFor(io.progress->out, io.progress->form, r.answers);
   if (io.formForced) {
     const TrialLoopForm forced = activeForm<TrialLoopForm>();
     if (const char* reason = formDeclinesMachine(forced, r.machine.machine))
@@ -105,7 +114,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   if (r.action == CommandLineAction::kExact) {
     writeReport(out, a.format, p, exact, nullptr, r.machine);
     if (const int status = finishOutput(out, err)) return status;
-    return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, nullptr, r.machine)) : 0;
+    return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, nullptr, r.machine, out.form.language)) : 0;
   }
   // Seeded and run exactly as a dialogue pass, so that --seed t repeats a pass started at t.
   const uint32_t seed = a.seedGiven ? a.seed : io.seeds.seedForPass();
@@ -116,7 +125,7 @@ int runCommandLine(int argc, char** argv, const CommandLineIo& io) {
   const SimulationReport simulation{seed, *results};
   writeReport(out, a.format, p, exact, &simulation, r.machine);
   if (const int status = finishOutput(out, err)) return status;
-  return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, &simulation, r.machine))
+  return a.report ? writeHtmlFile(err, a.report, reportFigures(p, exact, &simulation, r.machine, out.form.language))
                   : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "simulator/command_line/option_table.h"
+#include "simulator/texts/formatted_text.h"
 
 namespace enhance {
 namespace {
@@ -72,18 +73,18 @@ void printQuestion(TextOutput& out, const OptionRow& row) {
   std::string shown = column.size() < kProseColumn
                           ? column + std::string(kProseColumn - column.size(), ' ')
                           : column + '\n' + indent;
-  for (const char* c = text(q.help, out.encoding); *c; ++c) {
+  for (const char* c = text(q.help, out.form); *c; ++c) {
     shown += *c;
     if (*c == '\n') shown += indent;
   }
   if (q.kind != QuestionKind::kYesNo) {
-    std::string range = "(";
-    range += acceptsOnMachine(q, kDesignMachine, out.encoding);
-    range += ')';
+    std::string range = formattedText(out.form, TextId::helpRange,
+                                      acceptsOnMachine(q, kDesignMachine, out.form).c_str());
     const std::string last = shown.substr(shown.rfind('\n') + 1);
-    if (columns(last, out.encoding) + columns(range, out.encoding) > kWidth) {
+    if (columns(last, out.form.encoding) + columns(range, out.form.encoding) > kWidth) {
       shown += '\n';
       shown += indent;
+      range.erase(0, range.find_first_not_of(' '));
     }
     shown += range;
   }

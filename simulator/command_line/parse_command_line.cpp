@@ -25,7 +25,7 @@ bool usageHint(TextOutput& err) {
 }
 
 bool badValue(TextOutput& err, const Question& q, const char* value, const Machine& machine) {
-  const std::string accepts = acceptsOnMachine(q, machine, err.encoding);
+  const std::string accepts = acceptsOnMachine(q, machine, err.form);
   err.print(TextId::errorBadValue, q.option, value, accepts.c_str());
   return usageHint(err);
 }
@@ -89,7 +89,7 @@ bool readOptions(int argc, char** argv, std::span<const OptionRow> rows, TextOut
     const bool valueGiven = id == ':' && std::strchr(argv[optind - 1], '=') != nullptr;
     if (id == ':' && !valueGiven) {
       const OptionRow& row = rowOf(optopt);
-      const std::string accepts = acceptsOnMachine(*row.question, r.machine.machine, err.encoding);
+      const std::string accepts = acceptsOnMachine(*row.question, r.machine.machine, err.form);
       err.print(TextId::errorMissingValue, row.name, accepts.c_str());
       return usageHint(err);
     }
@@ -140,7 +140,7 @@ bool settleAction(std::span<const OptionRow> rows, const Reading& reading, TextO
   for (size_t i = 0; i < rows.size(); ++i)
     if (!reading.seen[i] && (rows[i].roles & needed)) {
       const std::string accepts =
-          acceptsOnMachine(*rows[i].question, r.machine.machine, err.encoding);
+          acceptsOnMachine(*rows[i].question, r.machine.machine, err.form);
       err.print(TextId::errorMissingOption, rows[i].name, accepts.c_str());
       return usageHint(err);
     }

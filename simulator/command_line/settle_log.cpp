@@ -9,7 +9,7 @@ namespace enhance {
 bool settleLog(CommandLineRequest& r, TextOutput& err) {
   if (!r.answers.log) return true;
   std::string message;
-  if (readLogFile(r.answers.log, r.machine.machine, err.encoding, r.answers.logCounts, message) ==
+  if (readLogFile(r.answers.log, r.machine.machine, err.form, r.answers.logCounts, message) ==
       LogStatus::Read)
     return true;
   err.put(message.c_str());

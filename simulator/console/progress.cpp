@@ -55,11 +55,11 @@ void showLine(PassProgress& p, double setsDone, double now) {
   // Rounded down, so that 100.0% means done.
   const double percent = std::floor(setsDone / p.totalSets * 1000.0) / 10.0;
   char line[256];
-  std::snprintf(line, sizeof line, text(TextId::progressLine, display.encoding), percent, setsDone,
+  std::snprintf(line, sizeof line, text(TextId::progressLine, display.form), percent, setsDone,
                 p.totalSets, timeLeft);
   // One column short of the width: a line that fills the last column wraps on some terminals.
   const int width = terminalColumns(display.out);
-  const int columns = fitToColumns(line, display.encoding, width > 0 ? width - 1 : 0);
+  const int columns = fitToColumns(line, display.form.encoding, width > 0 ? width - 1 : 0);
   // The signal handler's erase covers the new line before it is drawn: a signal may come at
   // any point of the write.
   const int extent = columns > p.shownColumns ? columns : p.shownColumns;

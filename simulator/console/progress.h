@@ -13,7 +13,7 @@ namespace enhance {
 // Where progress is shown. main gives standard error when it is a terminal.
 struct ProgressDisplay {
   FILE* out;
-  TextEncoding encoding;
+  TextForm form;
   bool escapes;  // the terminal takes "erase to end of line"; a dumb one is overwritten with spaces
 };
 

@@ -18,14 +18,21 @@ bool localeIsUtf8(const char* locale);
 TextEncoding chooseEncoding(bool isTerminal, const char* lcAll, const char* lcCtype,
                             const char* lang);
 
+// The command line's encoding, where the locale's character set (`charset`, as nl_langinfo
+// names it: "UTF-8", "SHIFT_JIS"...) decides: UTF-8 for UTF-8 and CP932 for Shift_JIS or CP932,
+// even in a pipe, as a script in that locale expects; `otherwise`, the dialogue's choice, for
+// any other or none.
+TextEncoding chooseCommandLineEncoding(const char* charset, TextEncoding otherwise);
+
 bool isTerminal(FILE* stream);
 
 // Whether the terminal named by TERM takes escape sequences: every one but "dumb" (as Emacs's
 // shell buffers and some CI consoles set it).
 bool terminalTakesEscapes();
 
-// chooseEncoding for `stream` and this process's environment. Reads the environment only:
-// the process's locale stays "C", so answers are read the same way everywhere.
-TextEncoding encodingFor(FILE* stream);
+// The encoding for `stream` in this process's environment: the dialogue's (chooseEncoding), or
+// with arguments the command line's (chooseCommandLineEncoding). A Windows console takes every
+// text as UTF-8. The process's locale stays "C", so answers are read the same way everywhere.
+TextEncoding encodingFor(FILE* stream, bool withArguments);
 
 }  // namespace enhance

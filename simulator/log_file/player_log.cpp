@@ -38,7 +38,7 @@ Result resultNamed(std::string_view word) {
 struct LogReading {
   const char* name;
   const Machine& machine;
-  TextEncoding encoding;
+  TextForm form;
   std::string& message;
   LogCounts counts{};
   // One byte over the limit, for a '\r' before the '\n'.
@@ -50,23 +50,23 @@ struct LogReading {
 
   // Always false, for `return refuse(...)`. The file's name and the line lead each message.
   bool refuse(TextId id) {
-    message = formattedText(encoding, id, name, number);
+    message = formattedText(form, id, name, number);
     return false;
   }
   bool refuse(TextId id, int value) {
-    message = formattedText(encoding, id, name, number, value);
+    message = formattedText(form, id, name, number, value);
     return false;
   }
   bool refuse(TextId id, const std::string& quoted) {
-    message = formattedText(encoding, id, name, number, quoted.c_str());
+    message = formattedText(form, id, name, number, quoted.c_str());
     return false;
   }
   bool refuse(TextId id, const std::string& quoted, int value) {
-    message = formattedText(encoding, id, name, number, quoted.c_str(), value);
+    message = formattedText(form, id, name, number, quoted.c_str(), value);
     return false;
   }
   bool refuse(TextId id, int value, const char* word) {
-    message = formattedText(encoding, id, name, number, value, word);
+    message = formattedText(form, id, name, number, value, word);
     return false;
   }
 
@@ -150,25 +150,25 @@ struct LogReading {
 }  // namespace
 
 LogStatus readLogText(const char* text, size_t size, const char* fileName, const Machine& machine,
-                      TextEncoding encoding, LogCounts& out, std::string& message) {
-  LogReading reading{fileName, machine, encoding, message};
+                      TextForm form, LogCounts& out, std::string& message) {
+  LogReading reading{fileName, machine, form, message};
   if (!reading.feed(text, size) || !reading.finish()) return LogStatus::Refused;
   out = reading.counts;
   return LogStatus::Read;
 }
 
-LogStatus readLogFile(const char* path, const Machine& machine, TextEncoding encoding,
+LogStatus readLogFile(const char* path, const Machine& machine, TextForm form,
                       LogCounts& out, std::string& message) {
   if (platform::isDirectory(path)) {
-    message = formattedText(encoding, TextId::logIsDirectory, path);
+    message = formattedText(form, TextId::logIsDirectory, path);
     return LogStatus::CannotRead;
   }
   FILE* file = std::fopen(path, "rb");
   if (!file) {
-    message = formattedText(encoding, TextId::logCannotRead, path, std::strerror(errno));
+    message = formattedText(form, TextId::logCannotRead, path, std::strerror(errno));
     return LogStatus::CannotRead;
   }
-  LogReading reading{path, machine, encoding, message};
+  LogReading reading{path, machine, form, message};
   char buffer[16384];
   bool going = true;
   size_t got;
@@ -178,7 +178,7 @@ LogStatus readLogFile(const char* path, const Machine& machine, TextEncoding enc
   std::fclose(file);
   if (!going) return LogStatus::Refused;
   if (error != 0) {
-    message = formattedText(encoding, TextId::logCannotRead, path, std::strerror(error));
+    message = formattedText(form, TextId::logCannotRead, path, std::strerror(error));
     return LogStatus::CannotRead;
   }
   if (!reading.finish()) return LogStatus::Refused;

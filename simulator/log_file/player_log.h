@@ -29,13 +29,13 @@ enum class LogStatus {
   Refused,     // read, but not a log of this machine
 };
 
-// `message` gets the one line (ending in "\n") that tells why, in `encoding`, when the status is
+// `message` gets the one line (ending in "\n") that tells why, in `form`, when the status is
 // not Read; `out` is left alone then. The path is written as given; anything quoted from the file
 // outside printable ASCII becomes '?'.
-LogStatus readLogFile(const char* path, const Machine& machine, TextEncoding encoding,
+LogStatus readLogFile(const char* path, const Machine& machine, TextForm form,
                       LogCounts& out, std::string& message);
 // The same for text already in memory; `fileName` names it in the message.
 LogStatus readLogText(const char* text, size_t size, const char* fileName, const Machine& machine,
-                      TextEncoding encoding, LogCounts& out, std::string& message);
+                      TextForm form, LogCounts& out, std::string& message);
 
 }  // namespace enhance

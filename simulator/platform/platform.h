@@ -25,6 +25,11 @@ bool terminalTakesEscapes();
 // Whether text for `stream` is written UTF-8: a Windows console, which gets every text as
 // UTF-16, whatever its code page. Elsewhere the locale decides.
 bool terminalTakesUtf8(FILE* stream);
+// The character set of the user's locale (LC_ALL, then LC_CTYPE, then LANG): nl_langinfo's
+// CODESET for it, or, for a locale this machine lacks, the one its name carries ("UTF-8" of
+// "ja_JP.UTF-8"); empty for none. The process's own locale stays "C". Empty on Windows, where
+// the console's code page decides.
+std::string localeCharset();
 
 // fprintf, except that on a Windows console the (UTF-8) text is written as UTF-16, so that it
 // shows the same whatever the console's code page. Everywhere else the bytes go out unchanged.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -63,6 +65,26 @@ bool terminalTakesEscapes() {
 
 bool terminalTakesUtf8(FILE*) {
   return false;
+}
+
+std::string localeCharset() {
+  std::string charset;
+  // Only LC_CTYPE is taken, and only for as long as it takes to ask: answers are read, and
+  // numbers written, by the C locale's rules whatever the user's locale says.
+  if (std::setlocale(LC_CTYPE, "")) {
+    charset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, "C");
+    return charset;
+  }
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (!name || !*name) continue;
+    // language_TERRITORY.codeset@modifier, or a bare codeset as macOS sets it.
+    const char* dot = std::strchr(name, '.');
+    charset = dot ? dot + 1 : name;
+    return charset.substr(0, charset.find('@'));
+  }
+  return charset;
 }
 
 int vprintFormatted(FILE* out, const char* format, va_list args) {

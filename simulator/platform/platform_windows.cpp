@@ -84,6 +84,10 @@ bool terminalTakesUtf8(FILE* stream) {
   return isTerminal(stream);
 }
 
+std::string localeCharset() {
+  return {};
+}
+
 int vprintFormatted(FILE* out, const char* format, va_list args) {
   const HANDLE handle = handleOf(out);
   if (!isConsole(handle)) return std::vfprintf(out, format, args);

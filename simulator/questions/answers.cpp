@@ -8,6 +8,7 @@ namespace enhance {
 Answers noAnswers() {
   Answers a{};
   a.format = OutputFormat::kText;
+  a.language = Language::Japanese;
   a.prices = noPricesAsked();
   a.bonus = kNoBonus;
   a.protectFrom = kNoProtection;

@@ -10,6 +10,7 @@
 #include "simulator/rules/machine.h"
 #include "simulator/rules/machine_in_use.h"
 #include "simulator/rules/simulation_parameters.h"
+#include "simulator/texts/texts.h"
 
 namespace enhance {
 
@@ -20,6 +21,9 @@ struct Answers {
   bool seedGiven;
   uint32_t seed;
   OutputFormat format;
+  Language language;       // of the texts written; JSON and CSV keys never change with it
+  bool encodingGiven;      // else the locale or the console decides
+  TextEncoding encoding;
   int threads;         // 0: as many as the pass gains from
   const char* report;  // the HTML page's path; null for none
   Budget coke;         // the budgets the player asks the chance for
@@ -44,7 +48,8 @@ ExactReport exactReportFor(const Machine& machine, const Answers& answers);
 // The machine as the player plays it: protected from the level asked, where it can be.
 void playAsAnswered(MachineInUse& machine, const Answers& answers);
 
-// Nothing answered yet: no seed, budget, price, file or bonus; text out; the pass's own threads.
+// Nothing answered yet: no seed, budget, price, file or bonus; text out, in Japanese; the pass's
+// own threads.
 Answers noAnswers();
 
 // Each piece for sale below the target, a +0 piece (a new piece) at the equipment's price when

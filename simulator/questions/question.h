@@ -28,6 +28,8 @@ enum class QuestionId {
   buy,
   seed,
   format,
+  language,
+  encoding,
   report,
   threads,
   rules,
@@ -134,7 +136,7 @@ bool withinBounds(const Bounds& bounds, double value);  // NaN is not
 // What the question accepts, for its error lines, its help and its page field: a number's range
 // on `machine` written out, or the row's words.
 std::string acceptsOnMachine(const Question& question, const Machine& machine,
-                             TextEncoding encoding);
+                             TextForm form);
 
 // The whole text read as the question's answer on `machine`: a whole number or a decimal real by
 // its form (number_grammar.h), within its bounds there. false for a question that takes no

@@ -20,13 +20,13 @@ std::string boundText(double bound) {
   return written;
 }
 
-std::string rangeText(const Question& q, const Bounds& b, TextEncoding encoding) {
+std::string rangeText(const Question& q, const Bounds& b, TextForm form) {
   const bool real = numberForm(q.kind) == NumberForm::kReal;
   const std::string low = boundText(b.low), high = boundText(b.high);
   if (b.lowExcluded)
-    return formattedText(encoding, TextId::acceptsRealAboveLow, low.c_str(), high.c_str(),
+    return formattedText(form, TextId::acceptsRealAboveLow, low.c_str(), high.c_str(),
                          low.c_str());
-  return formattedText(encoding, real ? TextId::acceptsReal : TextId::acceptsWhole, low.c_str(),
+  return formattedText(form, real ? TextId::acceptsReal : TextId::acceptsWhole, low.c_str(),
                        high.c_str());
 }
 
@@ -72,13 +72,13 @@ bool withinBounds(const Bounds& b, double value) {
   return aboveLow && value <= b.high;
 }
 
-std::string acceptsOnMachine(const Question& q, const Machine& machine, TextEncoding encoding) {
+std::string acceptsOnMachine(const Question& q, const Machine& machine, TextForm form) {
   // A piece for sale: the price's range, and the option whose price a new piece's must be.
   if (q.kind == QuestionKind::kLevelPrice)
-    return formattedText(encoding, q.words, rangeText(q, q.bounds, encoding).c_str(),
+    return formattedText(form, q.words, rangeText(q, q.bounds, form).c_str(),
                          question(QuestionId::equipmentPrice).option);
-  if (q.words != TextId::empty) return text(q.words, encoding);
-  return rangeText(q, boundsOnMachine(q, machine), encoding);
+  if (q.words != TextId::empty) return text(q.words, form);
+  return rangeText(q, boundsOnMachine(q, machine), form);
 }
 
 bool readAnswerOnMachine(const Question& q, const Machine& machine, const char* text,

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "simulator/questions/level_price.h"
 #include "simulator/questions/question.h"
@@ -41,18 +42,33 @@ bool landBuy(A& a, const V& v) {
   return true;
 }
 
-bool landFormat(A& a, const V& v) {
-  static const struct {
-    const char* name;
-    OutputFormat format;
-  } kFormats[] = {
-      {"text", OutputFormat::kText}, {"json", OutputFormat::kJson}, {"csv", OutputFormat::kCsv}};
-  for (const auto& f : kFormats) {
-    if (std::strcmp(v.text, f.name) != 0) continue;
-    a.format = f.format;
+// A word of the row's own list, stored as its value.
+template <typename Value, size_t n>
+bool landWord(const char* text, const std::pair<const char*, Value> (&words)[n], Value& value) {
+  for (const auto& [word, meant] : words) {
+    if (std::strcmp(text, word) != 0) continue;
+    value = meant;
     return true;
   }
   return false;
+}
+
+bool landFormat(A& a, const V& v) {
+  static constexpr std::pair<const char*, OutputFormat> kFormats[] = {
+      {"text", OutputFormat::kText}, {"json", OutputFormat::kJson}, {"csv", OutputFormat::kCsv}};
+  return landWord(v.text, kFormats, a.format);
+}
+
+bool landLanguage(A& a, const V& v) {
+  static constexpr std::pair<const char*, Language> kLanguages[] = {
+      {"ja", Language::Japanese}, {"en", Language::English}};
+  return landWord(v.text, kLanguages, a.language);
+}
+
+bool landEncoding(A& a, const V& v) {
+  static constexpr std::pair<const char*, TextEncoding> kEncodings[] = {
+      {"cp932", TextEncoding::Cp932}, {"utf-8", TextEncoding::Utf8}};
+  return a.encodingGiven = landWord(v.text, kEncodings, a.encoding);
 }
 
 constexpr Question kQuestions[] = {
@@ -293,6 +309,41 @@ constexpr Question kQuestions[] = {
      .pageShort = kNone,
      .roles = 0,
      .land = landFormat},
+    // How the texts are written: given alone, the dialogue runs in them.
+    {.id = QuestionId::language,
+     .name = "language",
+     .option = "lang",
+     .valueName = "LANG",
+     .kind = QuestionKind::kWord,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpLang,
+     .words = TextId::acceptsLang,
+     .label = kNone,
+     .pageDefault = nullptr,
+     .pageGroup = PageGroup::kNoField,
+     .pageShort = kNone,
+     .roles = kKeepsTheDialogue,
+     .land = landLanguage},
+    {.id = QuestionId::encoding,
+     .name = "encoding",
+     .option = "encoding",
+     .valueName = "ENC",
+     .kind = QuestionKind::kWord,
+     .bounds = {},
+     .key = nullptr,
+     .prompt = kNone,
+     .retry = kNone,
+     .help = TextId::helpEncoding,
+     .words = TextId::acceptsEncoding,
+     .label = kNone,
+     .pageDefault = nullptr,
+     .pageGroup = PageGroup::kNoField,
+     .pageShort = kNone,
+     .roles = kKeepsTheDialogue,
+     .land = landEncoding},
     {.id = QuestionId::report,
      .name = "report",
      .option = "report",

@@ -68,8 +68,9 @@ void writeCsvReport(TextOutput& out, const SimulationParameters& parameters,
                     const ExactReport& exact, const SimulationReport* simulation,
                     const MachineInUse& machine) {
   Json report = reportJson(parameters, exact, simulation, machine);
-  // The one text in the row, in the output's encoding like the text report's.
-  report["machine"]["name"] = machineNameIn(machine, out.encoding);
+  // The one text in the row, in the output's encoding like the text report's; in Japanese, as
+  // the JSON names it, so that a script reads the same whatever --lang says.
+  report["machine"]["name"] = machineNameIn(machine, out.form.encoding);
   Row row;
   flatten(row, "", report);
   out.put((row.names + "\n" + row.values + "\n").c_str());

@@ -52,10 +52,12 @@ void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t targ
 }  // namespace
 
 ReportFigures reportFigures(const SimulationParameters& p, const ExactReport& exact,
-                            const SimulationReport* simulation, const MachineInUse& machine) {
+                            const SimulationReport* simulation, const MachineInUse& machine,
+                            Language language) {
   ReportFigures f{};
+  f.language = language;
   f.machineNamed = !isPlainBuiltIn(machine);
-  f.machineName = machineNameUtf8(machine);
+  f.machineName = machineNameIn(machine, {TextEncoding::Utf8, language});
   f.machineTop = machine.machine.top;
   f.bonusScale = machine.bonus.scale;
   f.bonusAdd = machine.bonus.add;

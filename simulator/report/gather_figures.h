@@ -13,6 +13,7 @@ namespace enhance {
 // `simulation` is null for an exact-only page. The figures point into its results' tallies.
 ReportFigures reportFigures(const SimulationParameters& parameters, const ExactReport& exact,
                             const SimulationReport* simulation,
-                            const MachineInUse& machine = builtInMachine());
+                            const MachineInUse& machine = builtInMachine(),
+                            Language language = Language::Japanese);
 
 }  // namespace enhance

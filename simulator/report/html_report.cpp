@@ -78,15 +78,17 @@ void row(std::string& page, const char* id, const std::string& value, TextId lab
   va_list args;
   va_start(args, label);
   char buffer[512];
-  std::vsnprintf(buffer, sizeof buffer, text(label, TextEncoding::Utf8), args);
+  std::vsnprintf(buffer, sizeof buffer, text(label, pageForm()), args);
   va_end(args);
   appendEscaped(page, buffer);
   page += "</th><td>" + value + "</td></tr>\n";
 }
 
 void writeHead(std::string& page, const ReportFigures& f) {
+  page += "<!DOCTYPE html>\n<html lang=\"";
+  page += f.language == Language::English ? "en" : "ja";
   page +=
-      "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   appendText(page, TextId::reportTitle, f.start, f.target);
   page += "</title>\n<style>";
@@ -398,6 +400,7 @@ void writeLog(std::string& page, const ReportFigures& f) {
 }  // namespace
 
 bool writeHtmlReport(FILE* out, const ReportFigures& figures) {
+  const PageLanguage language(figures.language);
   std::string page;
   page.reserve(1 << 16);
   writeHead(page, figures);

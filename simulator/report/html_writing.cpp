@@ -7,6 +7,8 @@
 namespace enhance {
 namespace {
 
+Language thePageLanguage = Language::Japanese;
+
 void appendv(std::string& page, const char* format, va_list args) {
   char small[256];
   va_list again;
@@ -29,6 +31,18 @@ void appendv(std::string& page, const char* format, va_list args) {
 
 }  // namespace
 
+PageLanguage::PageLanguage(Language language) : outer_(thePageLanguage) {
+  thePageLanguage = language;
+}
+
+PageLanguage::~PageLanguage() {
+  thePageLanguage = outer_;
+}
+
+TextForm pageForm() {
+  return {TextEncoding::Utf8, thePageLanguage};
+}
+
 void appendf(std::string& page, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -40,7 +54,7 @@ void appendText(std::string& page, TextId id, ...) {
   std::string filled;
   va_list args;
   va_start(args, id);
-  appendv(filled, text(id, TextEncoding::Utf8), args);
+  appendv(filled, text(id, pageForm()), args);
   va_end(args);
   appendEscaped(page, filled.c_str());
 }
@@ -78,7 +92,7 @@ std::string groupedInteger(int64_t value) {
 }
 
 std::string percentText(double fraction, int decimals) {
-  if (std::isnan(fraction)) return text(TextId::valueNotExact, TextEncoding::Utf8);
+  if (std::isnan(fraction)) return text(TextId::valueNotExact, pageForm());
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f%%", decimals, fraction * 100.0);
   return buffer;

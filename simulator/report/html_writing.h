@@ -12,6 +12,22 @@ namespace enhance {
 // printf into the page, as is: for markup and numbers.
 void appendf(std::string& page, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The language of the page being drawn, for as long as this lives: the drawing code, many calls
+// deep, asks for its texts by id alone. One page at a time, on one thread; Japanese outside.
+class PageLanguage {
+ public:
+  explicit PageLanguage(Language language);
+  ~PageLanguage();
+  PageLanguage(const PageLanguage&) = delete;
+  PageLanguage& operator=(const PageLanguage&) = delete;
+
+ private:
+  Language outer_;
+};
+
+// How the page being drawn writes the program's texts: UTF-8, in its language.
+TextForm pageForm();
+
 // One of the program's texts in UTF-8, its printf conversions filled in, escaped for HTML.
 void appendText(std::string& page, TextId id, ...);
 

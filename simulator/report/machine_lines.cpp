@@ -8,9 +8,9 @@ std::string machineNameUtf8(const MachineInUse& m) {
   return m.fromFile ? m.name : std::string(text(TextId::designMachineName, TextEncoding::Utf8));
 }
 
-std::string machineNameIn(const MachineInUse& m, TextEncoding encoding) {
-  if (!m.fromFile) return text(TextId::designMachineName, encoding);
-  if (encoding == TextEncoding::Utf8) return m.name;
+std::string machineNameIn(const MachineInUse& m, TextForm form) {
+  if (!m.fromFile) return text(TextId::designMachineName, form);
+  if (form.encoding == TextEncoding::Utf8) return m.name;
   std::string shown;
   if (platform::cp932FromUtf8(m.name, shown)) return shown;
   // A name the system cannot convert: what is plain ASCII, and '?' for each other character.
@@ -24,7 +24,7 @@ std::string machineNameIn(const MachineInUse& m, TextEncoding encoding) {
 
 void printMachineLines(TextOutput& out, const MachineInUse& m) {
   if (isPlainBuiltIn(m)) return;
-  out.print(TextId::machineLine, machineNameIn(m, out.encoding).c_str(), m.machine.top);
+  out.print(TextId::machineLine, machineNameIn(m, out.form).c_str(), m.machine.top);
   if (hasBonus(m)) out.print(TextId::machineBonusLine, m.bonus.scale, m.bonus.add);
 }
 

@@ -9,6 +9,7 @@
 #include "simulator/analysis/first_passage.h"
 #include "simulator/analysis/log_fit.h"
 #include "simulator/engine/consumption_tally.h"
+#include "simulator/texts/texts.h"
 
 namespace enhance {
 
@@ -17,6 +18,8 @@ inline constexpr int kReportChanceCount = 3;
 inline constexpr int32_t kReportChancePercents[kReportChanceCount] = {50, 90, 99};
 
 struct ReportFigures {
+  Language language;  // of the page's texts
+
   // The machine, named only when it is not the built-in one as it is: its name (UTF-8), its top,
   // and the event bonus (a scale of 1 and 0 points added for none).
   bool machineNamed;

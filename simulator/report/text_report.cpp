@@ -58,9 +58,9 @@ void writeLuckText(TextOutput& t, const ExactReport& exact, const LuckForm& form
   const int64_t median = form.median(exact);
   const std::string shown =
       median >= 0             ? std::to_string(median)
-      : median == kBeyondLimit ? formattedText(t.encoding, TextId::medianBeyond,
+      : median == kBeyondLimit ? formattedText(t.form, TextId::medianBeyond,
                                               static_cast<long long>(form.limit))
-                              : text(TextId::valueNotExact, t.encoding);
+                              : text(TextId::valueNotExact, t.form);
   t.print(form.line, spent, (1.0 - luck.atMost) * 100.0, shown.c_str());
 }
 
@@ -104,7 +104,7 @@ void writeProtectionText(TextOutput& t, const ExactReport& exact) {
   const ProtectionTable& table = exact.protection;
   if (table.count == 0) return;
   t.print(TextId::protectionTableHeading, static_cast<long long>(exact.asked.prices.protection));
-  const std::string mark = text(TextId::protectionCheapest, t.encoding);
+  const std::string mark = text(TextId::protectionCheapest, t.form);
   for (int32_t i = 0; i < table.count; ++i) {
     const double mean = static_cast<double>(table.costMean[i]);
     const double sd = static_cast<double>(table.costSd[i]);

@@ -4,9 +4,9 @@
 
 namespace enhance {
 
-std::string bonusRefusalMessage(BonusResult result, TextEncoding encoding) {
+std::string bonusRefusalMessage(BonusResult result, TextForm form) {
   if (result.status != BonusStatus::NoChanceLeft) return {};
-  return formattedText(encoding, TextId::bonusNoChanceLeft, static_cast<int>(result.level));
+  return formattedText(form, TextId::bonusNoChanceLeft, static_cast<int>(result.level));
 }
 
 }  // namespace enhance

@@ -10,6 +10,6 @@ namespace enhance {
 
 // For NoChanceLeft, the line naming the level, ending in "\n"; empty for the other statuses,
 // whose ranges the caller states as it reads the bonus.
-std::string bonusRefusalMessage(BonusResult result, TextEncoding encoding);
+std::string bonusRefusalMessage(BonusResult result, TextForm form);
 
 }  // namespace enhance

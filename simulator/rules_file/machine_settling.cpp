@@ -4,7 +4,7 @@
 
 namespace enhance {
 
-bool settleMachineInUse(const NamedMachine* fromFile, EventBonus bonus, TextEncoding encoding,
+bool settleMachineInUse(const NamedMachine* fromFile, EventBonus bonus, TextForm form,
                         MachineInUse& out, std::string& message) {
   out = fromFile ? MachineInUse{fromFile->name, fromFile->machine, kNoBonus, true}
                  : builtInMachine();
@@ -14,7 +14,7 @@ bool settleMachineInUse(const NamedMachine* fromFile, EventBonus bonus, TextEnco
     out.bonus = bonus;
     return true;
   }
-  message = bonusRefusalMessage(result, encoding);
+  message = bonusRefusalMessage(result, form);
   return false;
 }
 

@@ -12,9 +12,9 @@
 namespace enhance {
 
 // `fromFile` null for the built-in machine. false when the bonus leaves a level no chance or is
-// out of its range: `message` then gets the line that says why, in `encoding` (empty for a range,
+// out of its range: `message` then gets the line that says why, in `form` (empty for a range,
 // which the caller states as it reads the bonus), and `out` is the machine without the bonus.
-bool settleMachineInUse(const NamedMachine* fromFile, EventBonus bonus, TextEncoding encoding,
+bool settleMachineInUse(const NamedMachine* fromFile, EventBonus bonus, TextForm form,
                         MachineInUse& out, std::string& message);
 
 }  // namespace enhance

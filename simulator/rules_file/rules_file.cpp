@@ -10,15 +10,15 @@
 
 namespace enhance {
 
-RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
+RulesFileStatus readRulesFile(const char* path, TextForm form, NamedMachine& out,
                               std::string& message) {
   if (platform::isDirectory(path)) {
-    message = formattedText(encoding, TextId::rulesIsDirectory, path);
+    message = formattedText(form, TextId::rulesIsDirectory, path);
     return RulesFileStatus::CannotRead;
   }
   FILE* file = std::fopen(path, "rb");
   if (!file) {
-    message = formattedText(encoding, TextId::rulesCannotRead, path, std::strerror(errno));
+    message = formattedText(form, TextId::rulesCannotRead, path, std::strerror(errno));
     return RulesFileStatus::CannotRead;
   }
   // One byte past the cap tells a file that is too large: /dev/zero and an endless pipe stop
@@ -32,10 +32,10 @@ RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMach
   const int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(file);
   if (error != 0) {
-    message = formattedText(encoding, TextId::rulesCannotRead, path, std::strerror(error));
+    message = formattedText(form, TextId::rulesCannotRead, path, std::strerror(error));
     return RulesFileStatus::CannotRead;
   }
-  return readRulesText(bytes.data(), bytes.size(), path, encoding, out, message);
+  return readRulesText(bytes.data(), bytes.size(), path, form, out, message);
 }
 
 }  // namespace enhance

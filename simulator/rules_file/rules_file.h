@@ -43,14 +43,14 @@ enum class RulesFileStatus {
   Refused,     // read, but not a valid rules file
 };
 
-// `message` gets the one line (ending in "\n") that tells why, in `encoding`, when the status is
+// `message` gets the one line (ending in "\n") that tells why, in `form`, when the status is
 // not Read; `out` is left alone then. The path and anything quoted from the file are written as
 // given (anything outside printable ASCII quoted from the file becomes '?').
-RulesFileStatus readRulesFile(const char* path, TextEncoding encoding, NamedMachine& out,
+RulesFileStatus readRulesFile(const char* path, TextForm form, NamedMachine& out,
                               std::string& message);
 // The same for text already in memory (the page's pasted or chosen file); `fileName` names it in
 // the message. Text above kRulesFileCap is refused unread.
 RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
-                              TextEncoding encoding, NamedMachine& out, std::string& message);
+                              TextForm form, NamedMachine& out, std::string& message);
 
 }  // namespace enhance

@@ -79,66 +79,66 @@ struct LevelNodes {
 // Builds the refusal message; every check that fails goes through here.
 struct Refusal {
   const char* fileName;
-  TextEncoding encoding;
+  TextForm form;
   std::string& message;
 
   RulesFileStatus notToml(int line, std::string_view description) {
-    message = formattedText(encoding, TextId::rulesNotToml, fileName, line,
+    message = formattedText(form, TextId::rulesNotToml, fileName, line,
                             printable(description, 160).c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus unknownKey(const toml::key& key) {
-    message = formattedText(encoding, TextId::rulesUnknownKey, fileName, lineOf(key),
+    message = formattedText(form, TextId::rulesUnknownKey, fileName, lineOf(key),
                             printable(key.str()).c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus missingKey(int line, const char* key, TextId accepts) {
-    message = formattedText(encoding, TextId::rulesMissingKey, fileName, line, key,
-                            text(accepts, encoding));
+    message = formattedText(form, TextId::rulesMissingKey, fileName, line, key,
+                            text(accepts, form));
     return RulesFileStatus::Refused;
   }
   RulesFileStatus missingLevelKey(const LevelNodes& nodes, int32_t level, const char* key,
                                   const std::string& accepts) {
-    message = formattedText(encoding, TextId::rulesMissingLevelKey, fileName,
+    message = formattedText(form, TextId::rulesMissingLevelKey, fileName,
                             lineOf(*nodes.table), static_cast<int>(level), key, accepts.c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus badValue(const toml::node& node, const char* key, TextId accepts) {
-    message = formattedText(encoding, TextId::rulesBadValue, fileName, lineOf(node), key,
-                            written(node).c_str(), text(accepts, encoding));
+    message = formattedText(form, TextId::rulesBadValue, fileName, lineOf(node), key,
+                            written(node).c_str(), text(accepts, form));
     return RulesFileStatus::Refused;
   }
   RulesFileStatus badLevelValue(const toml::node& node, int32_t level, const char* key,
                                 const std::string& accepts) {
-    message = formattedText(encoding, TextId::rulesBadLevelValue, fileName, lineOf(node),
+    message = formattedText(form, TextId::rulesBadLevelValue, fileName, lineOf(node),
                             static_cast<int>(level), key, written(node).c_str(), accepts.c_str());
     return RulesFileStatus::Refused;
   }
   RulesFileStatus levelCount(int line, size_t count) {
-    const char* accepts = text(TextId::acceptsRulesLevels, encoding);
+    const char* accepts = text(TextId::acceptsRulesLevels, form);
     message = count > static_cast<size_t>(kMaxMachineLevels)
-                  ? formattedText(encoding, TextId::rulesTooManyLevels, fileName, line, accepts)
-                  : formattedText(encoding, TextId::rulesTooFewLevels, fileName, line,
+                  ? formattedText(form, TextId::rulesTooManyLevels, fileName, line, accepts)
+                  : formattedText(form, TextId::rulesTooFewLevels, fileName, line,
                                   static_cast<int>(count), accepts);
     return RulesFileStatus::Refused;
   }
 
   RulesFileStatus badValue(const toml::node& node, const char* key, const std::string& accepts) {
-    message = formattedText(encoding, TextId::rulesBadValue, fileName, lineOf(node), key,
+    message = formattedText(form, TextId::rulesBadValue, fileName, lineOf(node), key,
                             written(node).c_str(), accepts.c_str());
     return RulesFileStatus::Refused;
   }
 
-  std::string accepts(TextId id) const { return text(id, encoding); }
+  std::string accepts(TextId id) const { return text(id, form); }
   std::string acceptsDestroyRoom(const LevelRule& rule) const {
-    return formattedText(encoding, TextId::acceptsRulesDestroyRoom,
+    return formattedText(form, TextId::acceptsRulesDestroyRoom,
                          shortestDecimal(1.0 - rule.successChance).c_str());
   }
   std::string acceptsReplacement(int32_t top) const {
-    return formattedText(encoding, TextId::acceptsRulesReplacement, static_cast<int>(top));
+    return formattedText(form, TextId::acceptsRulesReplacement, static_cast<int>(top));
   }
   std::string acceptsFailTo(int32_t level) const {
-    return formattedText(encoding, TextId::acceptsRulesFailTo, static_cast<int>(level));
+    return formattedText(form, TextId::acceptsRulesFailTo, static_cast<int>(level));
   }
 };
 
@@ -257,13 +257,13 @@ RulesFileStatus refuseProblem(MachineProblem problem, const Machine& machine,
 }  // namespace
 
 RulesFileStatus readRulesText(const char* text, size_t size, const char* fileName,
-                              TextEncoding encoding, NamedMachine& out, std::string& message) {
+                              TextForm form, NamedMachine& out, std::string& message) {
   if (size > kRulesFileCap) {
-    message = formattedText(encoding, TextId::rulesTooLarge, fileName,
+    message = formattedText(form, TextId::rulesTooLarge, fileName,
                             static_cast<int>(kRulesFileCap >> 20));
     return RulesFileStatus::Refused;
   }
-  Refusal refusal{fileName, encoding, message};
+  Refusal refusal{fileName, form, message};
   std::string ascii;
   if (const AsciiTomlRefusal refused = asciiToml(std::string_view(text, size), ascii); refused.line)
     return refusal.notToml(refused.line, refused.why);

@@ -5,8 +5,8 @@
 
 namespace enhance {
 
-std::string formattedText(TextEncoding encoding, TextId id, ...) {
-  const char* format = text(id, encoding);
+std::string formattedText(TextForm form, TextId id, ...) {
+  const char* format = text(id, form);
   va_list args;
   va_start(args, id);
   va_list again;

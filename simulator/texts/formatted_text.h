@@ -8,6 +8,6 @@
 
 namespace enhance {
 
-std::string formattedText(TextEncoding encoding, TextId id, ...);
+std::string formattedText(TextForm form, TextId id, ...);
 
 }  // namespace enhance

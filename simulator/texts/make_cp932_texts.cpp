@@ -1,4 +1,4 @@
-// Build tool: writes every text of texts.inc as CP932 bytes, in octal escapes so that no
+// Build tool: writes every text of texts.inc, in both its languages, as CP932 bytes, in octal escapes so that no
 // trail byte (0x5C is one) can be read as part of a C escape. A text that cannot be written in
 // CP932 fails the build, naming the text and the byte where it went wrong.
 #include <iconv.h>
@@ -17,18 +17,19 @@ namespace {
 
 struct NamedText {
   const char* name;
-  const char* utf8;
+  const char* japanese;
+  const char* english;
 };
 
 const NamedText kTexts[] = {
-#define TEXT(name, text) {#name, text},
+#define TEXT(name, japanese, english) {#name, japanese, english},
 #include ENHANCE_TEXTS_INC
 #undef TEXT
 };
 
 // false, with the reason on standard error, when the text cannot be written in CP932.
-bool writeCp932(FILE* out, iconv_t cd, const NamedText& t) {
-  std::string in(t.utf8);
+bool writeCp932(FILE* out, iconv_t cd, const char* name, const char* utf8) {
+  std::string in(utf8);
   // A CP932 character never takes more bytes than the same one in UTF-8.
   std::string converted(in.size() + 1, '\0');
   char* src = in.data();
@@ -41,7 +42,7 @@ bool writeCp932(FILE* out, iconv_t cd, const NamedText& t) {
     const char* why = errno == EILSEQ   ? "a character CP932 does not have"
                       : errno == EINVAL ? "a character cut short"
                                         : "a conversion iconv could not finish";
-    std::fprintf(stderr, "make_cp932_texts: text %s: %s at byte %zu\n", t.name, why,
+    std::fprintf(stderr, "make_cp932_texts: text %s: %s at byte %zu\n", name, why,
                  static_cast<size_t>(src - in.data()));
     return false;
   }
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
   std::fputs("// Generated from texts.inc: the texts as CP932 bytes.\n", out);
   for (const NamedText& t : kTexts) {
     std::fprintf(out, "TEXT(%s, ", t.name);
-    if (!writeCp932(out, cd, t)) {
+    const bool written = writeCp932(out, cd, t.name, t.japanese) && std::fputs(", ", out) >= 0 &&
+                         writeCp932(out, cd, t.name, t.english);
+    if (!written) {
       std::fclose(out);
       std::remove(argv[1]);
       return 1;

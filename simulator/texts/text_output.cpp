@@ -29,7 +29,7 @@ void TextOutput::print(TextId id, ...) {
 }
 
 void TextOutput::vprint(TextId id, va_list args) {
-  vprintFormat(*this, text(id, encoding), args);
+  vprintFormat(*this, text(id, form), args);
 }
 
 void TextOutput::put(const char* bytes) {

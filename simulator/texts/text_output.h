@@ -11,12 +11,12 @@ namespace enhance {
 
 struct TextOutput {
   FILE* file;
-  TextEncoding encoding;
+  TextForm form;
   // errno of the first write that failed; 0 while everything went out. Once a write has failed
   // nothing more is written: the reader would get a report with a hole in it.
   int error = 0;
 
-  // The text in this output's encoding, its printf conversions filled in.
+  // The text in this output's language and encoding, its printf conversions filled in.
   void print(TextId id, ...);
   void vprint(TextId id, va_list args);
   // The program's own ASCII (JSON, CSV, a blank line), the same bytes in either encoding.

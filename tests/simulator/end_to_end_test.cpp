@@ -155,5 +155,40 @@ TEST(EndToEnd, CommandLineForms) {
                                 "使い方は enhance-sim --help で表示されます\n"));
 }
 
+// In a pipe the command line writes what the locale's character set names, the dialogue CP932
+// as always; --encoding decides over the locale.
+TEST(EndToEnd, CommandLineEncodingFollowsTheLocaleInAPipe) {
+  const std::string utf8 = "★☆厳密な値☆★\n";
+  const std::string cp932 = toCp932(utf8);
+  struct Case {
+    std::vector<std::string> locale;
+    std::vector<std::string> extra;
+    const std::string& expected;
+  };
+  const Case cases[] = {
+      {{"LANG=C.UTF-8"}, {}, utf8},
+      {{"LC_ALL=C.UTF-8", "LANG=C"}, {}, utf8},
+      {{"LC_CTYPE=C.UTF-8"}, {}, utf8},
+      {{"LC_ALL=C", "LANG=C.UTF-8"}, {}, cp932},  // LC_ALL first
+      {{"LANG=xx_YY.UTF-8"}, {}, utf8},            // a locale this machine lacks: its name
+      {{"LANG=ja_JP.SJIS"}, {}, cp932},
+      {{"LANG=C"}, {}, cp932},
+      {{}, {}, cp932},
+      {{"LANG=C.UTF-8"}, {"--encoding", "cp932"}, cp932},
+      {{"LANG=C"}, {"--encoding", "utf-8"}, utf8},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--exact", "--start", "0", "--target", "3", "--attempts", "3"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CommandLineRun run = runSimulatorWithArguments(args, c.locale);
+    const std::string label = ::testing::PrintToString(c.locale) + ::testing::PrintToString(c.extra);
+    EXPECT_EQ(run.exitStatus, 0) << label;
+    EXPECT_EQ(run.output.rfind(c.expected, 0), 0u) << label;
+  }
+  // The dialogue in a pipe: CP932 whatever the locale.
+  const ProgramRun dialogue = runSimulator("", {"LANG=C.UTF-8"});
+  EXPECT_EQ(dialogue.output, toCp932(kBanner + kAskInitial));
+}
+
 }  // namespace
 }  // namespace enhance::testing

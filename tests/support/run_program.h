@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -58,23 +59,42 @@ inline std::string readToEnd(int fd) {
   return bytes;
 }
 
-// Starts the program with the given redirections (and destroys them) and arguments.
+// This process's environment but for the locale, which is `locale` alone ("LANG=ja_JP.UTF-8"
+// and the like; none: the C locale): the command line's encoding follows the locale, and what a
+// test expects must not hang on the locale the tests are run in.
+inline std::vector<std::string> environmentWithLocale(const std::vector<std::string>& locale) {
+  std::vector<std::string> environment;
+  // Compared as C strings: std::string's operations here trip GCC 12's -Wrestrict.
+  for (char** variable = environ; *variable; ++variable)
+    if (std::strncmp(*variable, "LANG=", 5) != 0 && std::strncmp(*variable, "LC_", 3) != 0)
+      environment.emplace_back(*variable);
+  environment.insert(environment.end(), locale.begin(), locale.end());
+  return environment;
+}
+
+// Starts the program with the given redirections (and destroys them), arguments and locale.
 inline pid_t spawnSimulator(posix_spawn_file_actions_t& actions,
-                            std::vector<std::string> arguments = {}) {
+                            std::vector<std::string> arguments = {},
+                            const std::vector<std::string>& locale = {}) {
   char program[] = ENHANCE_SIM_PROGRAM;
   std::vector<char*> argv = {program};
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = environmentWithLocale(locale);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + std::string(program));
   return pid;
 }
 
 // Input from a file (so a large input cannot block the test on a full pipe), output read from
-// a pipe, as a script reading the program would.
-inline ProgramRun runSimulator(const std::string& input) {
+// a pipe, as a script reading the program would; in `locale` (none: the C locale).
+inline ProgramRun runSimulator(const std::string& input,
+                               const std::vector<std::string>& locale = {}) {
   char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
   const int inFd = mkstemp(inPath);
   if (inFd < 0) throw std::runtime_error("mkstemp");
@@ -90,7 +110,7 @@ inline ProgramRun runSimulator(const std::string& input) {
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, outPipe[1]);
-  const pid_t pid = spawnSimulator(actions);
+  const pid_t pid = spawnSimulator(actions, {}, locale);
   close(outPipe[1]);
 
   const std::string output = readToEnd(outPipe[0]);
@@ -106,9 +126,10 @@ struct CommandLineRun {
   std::string errors;
 };
 
-// The program with arguments and no input; standard output read from a pipe, standard error
-// from a file.
-inline CommandLineRun runSimulatorWithArguments(std::vector<std::string> arguments) {
+// The program with arguments and no input, in `locale` (none: the C locale); standard output
+// read from a pipe, standard error from a file.
+inline CommandLineRun runSimulatorWithArguments(std::vector<std::string> arguments,
+                                                const std::vector<std::string>& locale = {}) {
   char errPath[] = "/tmp/enhance-sim-err-XXXXXX";
   const int errFd = mkstemp(errPath);
   if (errFd < 0) throw std::runtime_error("mkstemp");
@@ -122,7 +143,7 @@ inline CommandLineRun runSimulatorWithArguments(std::vector<std::string> argumen
   posix_spawn_file_actions_addopen(&actions, 2, errPath, O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, outPipe[1]);
-  const pid_t pid = spawnSimulator(actions, std::move(arguments));
+  const pid_t pid = spawnSimulator(actions, std::move(arguments), locale);
   close(outPipe[1]);
   const std::string output = readToEnd(outPipe[0]);
   int status = 0;
@@ -219,6 +240,7 @@ struct RedirectedRun {
   std::string errors;  // standard error
 };
 
+// Run in the C locale, whatever the tests run in.
 inline RedirectedRun runRedirected(const Redirections& r) {
   char inPath[] = "/tmp/enhance-sim-in-XXXXXX";
   char outPath[] = "/tmp/enhance-sim-out-XXXXXX";
@@ -236,6 +258,10 @@ inline RedirectedRun runRedirected(const Redirections& r) {
   std::vector<char*> argv = {program.data()};
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = environmentWithLocale({});
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -260,7 +286,7 @@ inline RedirectedRun runRedirected(const Redirections& r) {
       setrlimit(RLIMIT_FSIZE, &limit);
       signal(SIGXFSZ, SIG_IGN);
     }
-    execve(argv[0], argv.data(), environ);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(outFd);

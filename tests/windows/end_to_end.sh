@@ -20,12 +20,14 @@ fail() {
 }
 
 # run NAME INPUT ARGUMENTS...: both programs, in directories of their own (for --report files).
+# Linux's in the C locale: in a UTF-8 one its command line would write UTF-8 to the pipe, where
+# Windows's, with no locale, writes CP932.
 run() {
   local name=$1 input=$2
   shift 2
   rm -rf "linux-$name" "windows-$name"
   mkdir -p "linux-$name" "windows-$name"
-  (cd "linux-$name" && printf '%s' "$input" | "$linux" "$@" >out 2>err; echo $? >status)
+  (cd "linux-$name" && printf '%s' "$input" | LC_ALL=C "$linux" "$@" >out 2>err; echo $? >status)
   (cd "windows-$name" && printf '%s' "$input" | "$wine" "$windows" "$@" 2>err | cat >out
     echo "${PIPESTATUS[1]}" >status)
   checks=$((checks + 1))
@@ -50,6 +52,9 @@ run text-two-threads '' --start 0 --target 14 --attempts 3000 --sets 5000 --coke
   --seed 99 --threads 2
 run exact-15 '' --exact --start 0 --target 15 --attempts 5000 --format json --report r.html
 run help '' --help
+run help-en '' --help --lang en
+run text-12-en-utf8 '' --start 0 --target 12 --attempts 1000 --sets 2000 --coke --seed 7 \
+  --lang en --encoding utf-8 --report r.html
 run version '' --version
 # Dialogues through a pipe (their outcomes do not depend on the clock's seed).
 run dialogue-0-3 $'0 3 3 10 1 1 0\n'
@@ -59,6 +64,7 @@ run dialogue-empty ''
 run dialogue-bom $'\xef\xbb\xbf0 3 3 10 0 0\n'
 # Bad input and an unwritable report: the same status and the same words.
 run bad-start '' --start 99 --target 3
+run bad-start-en '' --lang=en --start 99 --target 3
 run bad-option '' --frobnicate
 run missing-sets '' --start 0 --target 3 --attempts 3
 run unwritable-report '' --start 0 --target 3 --attempts 3 --sets 10 --seed 1 \

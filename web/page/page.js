@@ -7,6 +7,7 @@ import { buildForm, fileName, format, formAnswers, markField, setRawValue, summa
   from './form.js';
 import { MAX_LINK_DEFLATED_BYTES, MAX_LINK_INFLATED_BYTES, addressOf, keepQuestion, keptQuestion,
   questionInAddress, shareable } from './address.js';
+import { chooseLanguage, showLanguage } from './language.js';
 import { keepOffline } from './offline.js';
 import { askModule } from './request.js';
 
@@ -17,6 +18,7 @@ const SPOKEN_STEP_PERCENT = 10;
 
 const state = {
   module: null,     // the program, compiled to WebAssembly
+  language: 'ja',   // of every text shown, 'ja' or 'en'
   texts: null,      // its texts by name
   questions: [],    // the form's questions, in order
   worker: null,
@@ -45,8 +47,9 @@ function say(message) {
 function formRequest() {
   return {
     answers: JSON.stringify(formAnswers(state.questions)),
-    rulesName: fileName(state.questions, 'rules file'),
-    logName: fileName(state.questions, 'log file'),
+    rulesName: fileName(state.questions, 'rules file', text('pageRulesPasted')),
+    logName: fileName(state.questions, 'log file', text('pageLogPasted')),
+    language: state.language,
   };
 }
 
@@ -284,13 +287,19 @@ function runPass() {
 }
 
 function fillTexts() {
+  document.title = text('pageTitle');
   for (const element of document.querySelectorAll('[data-text]'))
     element.textContent = text(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-label]'))
+    element.setAttribute('aria-label', text(element.dataset.label));
   $('progress').setAttribute('aria-label', text('pageProgressLabel'));
 }
 
 async function start() {
   state.module = await createEnhanceModule();
+  state.language = chooseLanguage();
+  askModule(state.module, 'web_set_language', state.language);
+  showLanguage(state.language);
   state.texts = askModule(state.module, 'web_texts');
   state.questions = askModule(state.module, 'web_questions');
   buildForm($('lead'), $('groups'), state.questions, state.texts);

@@ -17,9 +17,11 @@ function yieldToMessages() {
   });
 }
 
-// The page's request ({answers, rulesName, logName}, as the module reads them) run as its pass.
+// The page's request ({answers, rulesName, logName, language}, as the module reads them) run as
+// its pass.
 async function run(module, id, request, chartWidth) {
   const started = performance.now();
+  askModule(module, 'web_set_language', request.language);
   const reply = askModule(module, 'web_pass_start', request.answers, request.rulesName,
     request.logName);
   if (reply.seed === undefined) {

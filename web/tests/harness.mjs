@@ -63,13 +63,15 @@ export async function launchBrowser() {
   return browser;
 }
 
-// The program's texts by name, read from texts.inc itself: what the page should show, found
-// without the page's help.
-export function programTexts() {
+// The program's texts by name in 'ja' or 'en', read from texts.inc itself: what the page should
+// show, found without the page's help.
+export function programTexts(language = 'ja') {
   const source = readFileSync(join(import.meta.dirname, '../../simulator/texts/texts.inc'), 'utf8');
+  const literals = '((?:"(?:[^"\\\\]|\\\\.)*"\\s*)+)';
+  const entry = new RegExp(`^TEXT\\((\\w+),\\s*${literals},\\s*${literals}\\)`, 'gm');
   const texts = {};
-  for (const match of source.matchAll(/^TEXT\((\w+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)/gm)) {
-    texts[match[1]] = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)]
+  for (const match of source.matchAll(entry)) {
+    texts[match[1]] = [...match[language === 'en' ? 3 : 2].matchAll(/"((?:[^"\\]|\\.)*)"/g)]
       .map((literal) => literal[1].replace(/\\n/g, '\n').replace(/\\"/g, '"').replace(/\\\\/g, '\\'))
       .join('');
   }
@@ -77,9 +79,14 @@ export function programTexts() {
 }
 
 // Opens the page at the address and waits for its form; every error and every request off the
-// local server is collected in `problems`.
-export async function openPage(browser, server, address, viewport = { width: 1280, height: 900 }) {
+// local server is collected in `problems`. `browser` may be a browser context, with storage of its
+// own. The browser's languages are a Japanese player's unless told.
+export async function openPage(browser, server, address, viewport = { width: 1280, height: 900 },
+  languages = ['ja-JP', 'ja']) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => list });
+  }, languages);
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));

@@ -19,6 +19,9 @@ const shotsDir = join(siteDir, '..', 'screenshots');
 const rulesDir = mkdtempSync(join(tmpdir(), 'enhance-rules-'));
 after(() => rmSync(rulesDir, { recursive: true, force: true }));
 
+// The program run in the C locale, where its command line writes CP932 in a pipe as it always did.
+const nativeOptions = { cwd: rulesDir, env: { ...process.env, LC_ALL: 'C' } };
+
 // The rules' TOML as a file the program reads, named `name` in its messages.
 function rulesFile(toml, name = 'rules.toml') {
   writeFileSync(join(rulesDir, name), toml);
@@ -41,7 +44,7 @@ function runNative(q, format) {
   if (q.rules !== undefined) args.push('--rules', rulesFile(q.rules));
   if (q.log !== undefined) args.push('--log', rulesFile(q.log, 'log.csv'));
   args.push('--format', format);
-  const run = spawnSync(native, args.map(String), { maxBuffer: 1 << 24, cwd: rulesDir });
+  const run = spawnSync(native, args.map(String), { ...nativeOptions, maxBuffer: 1 << 24 });
   assert.equal(run.status, 0, `enhance-sim ${args.join(' ')}: ${run.stderr}`);
   return new TextDecoder('shift_jis').decode(run.stdout);
 }
@@ -241,7 +244,7 @@ describe('a machine pasted in', () => {
     await paste(bad);
     await page.waitForSelector('#field-rules.invalid');
     const run = spawnSync(native, ['--exact', '--start', '0', '--target', '2', '--attempts', '10',
-      '--rules', rulesFile(bad, 'pasted.toml')], { cwd: rulesDir });
+      '--rules', rulesFile(bad, 'pasted.toml')], nativeOptions);
     assert.notEqual(run.status, 0);
     const line = new TextDecoder('shift_jis').decode(run.stderr).trim();
     const state = await page.evaluate(() => ({
@@ -291,7 +294,7 @@ describe('a player\'s log pasted in', () => {
       await paste(bad);
       await page.waitForSelector('#field-log.invalid');
       const run = spawnSync(native, ['--exact', '--start', '0', '--target', '12', '--attempts',
-        '1000', '--log', rulesFile(bad, 'pasted.csv')], { cwd: rulesDir });
+        '1000', '--log', rulesFile(bad, 'pasted.csv')], nativeOptions);
       assert.equal(run.status, 2);
       const line = new TextDecoder('shift_jis').decode(run.stderr).trim();
       assert.equal(await page.$eval('#log-range', (p) => p.textContent),
@@ -402,7 +405,7 @@ describe('an event\'s bonus that leaves a level no chance', () => {
     const { page, problems } = await openPage(addressOf(q));
     await page.waitForSelector('#field-success-add.invalid');
     const run = spawnSync(native, ['--exact', '--start', '0', '--target', '2', '--attempts', '10',
-      '--rules', rulesFile(SMALL_MACHINE), '--success-add', '-60'], { cwd: rulesDir });
+      '--rules', rulesFile(SMALL_MACHINE), '--success-add', '-60'], nativeOptions);
     assert.equal(run.status, 2);
     const line = new TextDecoder('shift_jis').decode(run.stderr).split('\n')[0];
     assert.equal(await page.$eval('#success-add-range', (e) => e.textContent), line);
@@ -423,7 +426,7 @@ describe('a machine whose coke a set could pass the tally', () => {
     await page.waitForFunction(() => !document.getElementById('run').disabled &&
       document.getElementById('progress-text').textContent !== '');
     const run = spawnSync(native, ['--rules', rulesFile(dear), '--start', '0', '--target', '2',
-      '--attempts', '10000', '--sets', '10', '--coke'], { cwd: rulesDir });
+      '--attempts', '10000', '--sets', '10', '--coke'], nativeOptions);
     const line = new TextDecoder('shift_jis').decode(run.stderr).split('\n')[0];
     assert.equal(await page.$eval('#progress-text', (e) => e.textContent), line);
     assert.equal(await page.$eval('#simulation', (e) => e.hidden), true);

@@ -177,8 +177,13 @@ TEST(Extremes, BinaryGarbageNulBytesAndOverlongTokens) {
     garbage += byte;
   }
   // Tokens at and past the reader's cap, and one long line of NUL bytes.
-  garbage += " " + std::string(kMaxAnswerLength, 'x') + " " +
-             std::string(kMaxAnswerLength + 1, '\xff') + " " + std::string(200000, '\0');
+  // Appended piece by piece: `"literal" + std::string` trips GCC 12's -Wrestrict.
+  garbage += ' ';
+  garbage += std::string(kMaxAnswerLength, 'x');
+  garbage += ' ';
+  garbage += std::string(kMaxAnswerLength + 1, '\xff');
+  garbage += ' ';
+  garbage += std::string(200000, '\0');
   const ProgramRun run = runSimulator(garbage + kSession);
   expectEachTokenRefusedThenTheSession(run, countTokens(garbage));
 }

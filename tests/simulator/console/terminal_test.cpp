@@ -50,5 +50,34 @@ TEST(Terminal, EncodingFromTerminalAndLocale) {
   }
 }
 
+// With arguments the locale's character set decides, in a pipe too; any other leaves the
+// dialogue's choice, passed as `otherwise`.
+TEST(Terminal, CommandLineEncodingFromTheCharset) {
+  constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+  constexpr TextEncoding kCp932 = TextEncoding::Cp932;
+  struct Case {
+    const char* charset;
+    TextEncoding chosen;  // with CP932 as the dialogue's choice; UTF-8 gives UTF-8 for "other"
+    bool decides;
+  };
+  const Case cases[] = {
+      {"UTF-8", kUtf8, true},          // nl_langinfo's name
+      {"utf8", kUtf8, true},           // a locale's name for it, when the locale is missing
+      {"SHIFT_JIS", kCp932, true},     // glibc's ja_JP.SJIS
+      {"SJIS", kCp932, true},          //
+      {"CP932", kCp932, true},         //
+      {"WINDOWS-31J", kCp932, true},   //
+      {"ANSI_X3.4-1968", kCp932, false},  // the C locale
+      {"EUC-JP", kCp932, false},
+      {"UTF-16", kCp932, false},
+      {"", kCp932, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooseCommandLineEncoding(c.charset, kCp932), c.chosen) << c.charset;
+    EXPECT_EQ(chooseCommandLineEncoding(c.charset, kUtf8), c.decides ? c.chosen : kUtf8)
+        << c.charset;
+  }
+}
+
 }  // namespace
 }  // namespace enhance
