@@ -1,5 +1,7 @@
 #include "simulator/log_file/player_log.h"
 
+#include "simulator/rules/attempt_outcomes.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,10 +107,11 @@ struct LogReading {
     if (result != Result::kSuccess && rule.successChance >= 1.0)
       return refuse(TextId::logNeverFails, shown,
                     result == Result::kFailure ? "failure" : "destroyed");
-    if (result == Result::kDestroyed && !rule.failureLosesPiece)
-      return refuse(TextId::logNeverDestroyed, shown);
-    if (result == Result::kFailure && rule.failureLosesPiece)
-      return refuse(TextId::logAlwaysDestroyed, shown);
+    // A destroy chance allows both words; failures that all destroy, only "destroyed".
+    const bool destroys = failureLosesPieceAt(rule) || destroyChanceAt(rule) > 0.0;
+    const bool keeps = !failureLosesPieceAt(rule) && rule.successChance + destroyChanceAt(rule) < 1.0;
+    if (result == Result::kDestroyed && !destroys) return refuse(TextId::logNeverDestroyed, shown);
+    if (result == Result::kFailure && !keeps) return refuse(TextId::logAlwaysDestroyed, shown);
     ++counts.attempts[at];
     if (result == Result::kSuccess) ++counts.successes[at];
     ++attempts;

@@ -149,3 +149,34 @@ TEST(PlayerLog, ReadsAFileAndTellsOneItCannotRead) {
 
 }  // namespace
 }  // namespace enhance
+
+namespace enhance {
+namespace {
+
+// A destroy chance beside failures that keep the piece: at +1 both words can be; at +2 every
+// attempt that does not succeed destroys (0.5 + 0.5), so only "destroyed" can.
+TEST(PlayerLog, ADestroyChanceTakesBothWordsWhereBothCanBe) {
+  Machine m{};
+  m.top = 3;
+  m.levels[0] = {1.0, 0, false, 1};
+  m.levels[1] = {0.5, 0, false, 2, 0.25};
+  m.levels[2] = {0.5, 1, false, 3, 0.5};
+  m.levels[3] = {0.0, 0, false, 4};
+  const std::string header = "level,result\n";
+  LogCounts counts{};
+  std::string message;
+  const std::string fine = header + "1,failure\n1,destroyed\n1,success\n2,destroyed\n";
+  ASSERT_EQ(readLogText(fine.data(), fine.size(), "log.csv", m, TextEncoding::Utf8, counts,
+                        message),
+            LogStatus::Read)
+      << message;
+  EXPECT_EQ(counts.attempts[1], 3);
+  const std::string bad = header + "2,failure\n";
+  EXPECT_EQ(readLogText(bad.data(), bad.size(), "log.csv", m, TextEncoding::Utf8, counts,
+                        message),
+            LogStatus::Refused);
+  EXPECT_NE(message.find("log.csv:2: +2 "), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace enhance
