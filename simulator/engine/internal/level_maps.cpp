@@ -26,61 +26,75 @@ bool sameMachine(const Machine& a, const Machine& b) {
   return true;
 }
 
-// The class counts and the buckets; whether the composed-map forms can run the machine.
-void prepareClasses(TrialLoopTables& loop, const Machine& machine) {
-  loop.targetReached = machine.top + 1;
-  loop.stateCount = machine.top + 2;
-  int32_t fewest = 0;
-  while (fewest <= machine.top && machine.levels[fewest].successChance == 1.0) ++fewest;
-  int32_t most = 0;
-  while (most <= machine.top && machine.levels[most].successChance > 0.0) ++most;
-  loop.fewestLevelsSucceeded = fewest;
-  loop.drawClasses = most - fewest + 1;
+// The distinct thresholds, the largest first, and the classes by range of draws.
+void prepareDrawClasses(TrialLoopTables& loop) {
+  constexpr uint64_t kAlways = uint64_t{1} << 53;
+  int32_t count = 0;
+  for (int32_t level = 0; level < loop.rules.levels; ++level) {
+    const uint64_t t = loop.rules.thresholds[level];
+    if (t == 0 || t >= kAlways) continue;  // never or always: no draw decides it
+    int32_t at = 0;
+    while (at < count && loop.classThresholds[at] > t) ++at;
+    if (at < count && loop.classThresholds[at] == t) continue;
+    for (int32_t j = count; j > at; --j) loop.classThresholds[j] = loop.classThresholds[j - 1];
+    loop.classThresholds[at] = t;
+    ++count;
+  }
+  loop.distinctThresholds = count;
+  loop.drawClasses = count + 1;
   loop.noDraw = loop.drawClasses;
   loop.paddedClasses = loop.drawClasses + 1;
+  for (uint64_t range = 0; range < kDrawRanges; ++range) {
+    const int32_t atFirst = drawClassExactly(loop, range << kDrawRangeShift);
+    const int32_t atLast = drawClassExactly(loop, ((range + 1) << kDrawRangeShift) - 1);
+    loop.rangeClass[range] = static_cast<int8_t>(atFirst == atLast ? atFirst : -1);
+  }
+}
 
+// The buckets; whether the composed-map forms can run the machine.
+void prepareBuckets(TrialLoopTables& loop, const Machine& machine) {
   int32_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
     if (machine.levels[level].cokePerAttempt > dearest)
       dearest = machine.levels[level].cokePerAttempt;
 
   // Draw m is (upper word << 21 | lower word >> 11), so m < t when upper < t >> 21 and m >= t
-  // when upper > t >> 21: the upper word decides every threshold except one equal to it.
+  // when upper > t >> 21: the upper word decides every threshold except one equal to it, and
+  // one whose lower 21 bits are zero (then m < t exactly when upper < t >> 21).
   DrawBuckets& buckets = loop.buckets;
   std::memset(&buckets, 0, sizeof buckets);
-  bool shareBucket = false;
+  int32_t crowded = 1;  // slot 0 is always read: an empty one changes no class
   bool notSplit = false;
-  const int32_t thresholds = loop.drawClasses - 1;
   for (int b = 0; b < kBuckets; ++b) {
     const uint64_t first = uint64_t(b) << kBucketShift;
     const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
-    int inside = 0;
-    for (int32_t j = 0; j < thresholds && loop.fewestLevelsSucceeded + j <= machine.top; ++j) {
-      const uint64_t t = loop.rules.thresholds[loop.fewestLevelsSucceeded + j] >> 21;
+    int32_t inside = 0;
+    for (int32_t j = 0; j < loop.distinctThresholds; ++j) {
+      const uint64_t t = loop.classThresholds[j] >> 21;
+      const bool onTheBucketsStart = t == first && (loop.classThresholds[j] & 0x1FFFFF) == 0;
       if (t > last) ++buckets.leastClass[b];
-      if (t >= first && t <= last) {
-        ++inside;
-        buckets.threshold[b] = static_cast<uint32_t>(t);
+      if (t < first || t > last || onTheBucketsStart) continue;
+      if (inside < kMaxThresholdsPerBucket) {
+        buckets.threshold[inside][b] = static_cast<uint32_t>(t);
+        buckets.subThreshold[inside][b] = static_cast<uint8_t>(t >> (kBucketShift - 8));
+        // A zero byte means an empty slot to the AVX2 form.
+        if (buckets.subThreshold[inside][b] == 0) notSplit = true;
       }
+      ++inside;
     }
-    if (inside > 1) shareBucket = true;
-    buckets.leastPlusOne[b] = static_cast<uint8_t>(buckets.leastClass[b] + 1);
-    const uint32_t threshold = buckets.threshold[b];
-    const bool hasOne = inside > 0 && threshold != 0;
-    buckets.subThreshold[b] = hasOne ? static_cast<uint8_t>(threshold >> (kBucketShift - 8)) : 0;
-    // A zero byte would mean "no threshold"; bucket 0 must have none, as padding draws land there.
-    if (inside > 0 && (buckets.subThreshold[b] == 0 || b == 0)) notSplit = true;
+    if (inside > crowded) crowded = inside;
   }
+  buckets.slots = crowded < kMaxThresholdsPerBucket ? crowded : kMaxThresholdsPerBucket;
+  for (int b = 0; b < kBuckets; ++b)
+    buckets.leastPlusSlots[b] = static_cast<uint8_t>(buckets.leastClass[b] + buckets.slots);
 
   ComposedMapsDecline decline = ComposedMapsDecline::None;
-  if (!loop.rules.chancesNeverRise) {
-    decline = ComposedMapsDecline::ChancesRise;
-  } else if (loop.stateCount > kCopyOffset) {
+  if (loop.stateCount > kCopyOffset) {
     decline = ComposedMapsDecline::TooManyStates;
   } else if (kDrawsPerGroup * dearest > 255) {
     decline = ComposedMapsDecline::GroupCokeOverAByte;
-  } else if (shareBucket) {
-    decline = ComposedMapsDecline::ThresholdsShareBucket;
+  } else if (crowded > kMaxThresholdsPerBucket) {
+    decline = ComposedMapsDecline::ThresholdsCrowdBucket;
   }
   loop.avx512Decline = decline;
   loop.avx2Decline = decline == ComposedMapsDecline::None && notSplit
@@ -97,13 +111,15 @@ void prepareMaps(TrialLoopTables& loop, const SimulationParameters& parameters) 
     loop.stepCoke[state] =
         static_cast<uint8_t>(state == reached ? 0 : machine.levels[state].cokePerAttempt);
   for (int32_t drawClass = 0; drawClass < loop.drawClasses; ++drawClass) {
-    const int32_t succeeded = drawClass + loop.fewestLevelsSucceeded;
+    // Every draw of the class succeeds at the same levels as its least one.
+    const uint64_t least =
+        drawClass < loop.distinctThresholds ? loop.classThresholds[drawClass] : 0;
     for (int32_t state = 0; state < states; ++state) {
       int32_t next = state;
       bool losesPiece = false;
       if (state == reached) {
         // stays
-      } else if (state < succeeded) {
+      } else if (least < loop.rules.thresholds[state]) {
         next = state + 1 == parameters.targetLevel ? reached : state + 1;
       } else {
         next = machine.levels[state].levelAfterFailure;
@@ -114,7 +130,7 @@ void prepareMaps(TrialLoopTables& loop, const SimulationParameters& parameters) 
     }
   }
 
-  // "No draw" leaves every state where it is, at no cost.
+// "No draw" leaves every state where it is, at no cost.
   const int32_t padded = loop.paddedClasses;
   uint8_t stepMap[kMaxPaddedClasses][kMaxStates];
   uint8_t stepPieces[kMaxPaddedClasses][kMaxStates];
@@ -156,16 +172,15 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
   switch (decline) {
     case ComposedMapsDecline::None:
       return "none";
-    case ComposedMapsDecline::ChancesRise:
-      return "a success chance rises with the level";
     case ComposedMapsDecline::TooManyStates:
       return "two copies of a map over the levels do not fit 64 bytes";
     case ComposedMapsDecline::GroupCokeOverAByte:
       return "the coke of 8 attempts at the dearest price exceeds 255";
-    case ComposedMapsDecline::ThresholdsShareBucket:
-      return "two success chances lie within the same 1/32";
+    case ComposedMapsDecline::ThresholdsCrowdBucket:
+      static_assert(kMaxThresholdsPerBucket == 4, "the reason names the count");
+      return "more than 4 distinct success chances lie within the same 1/32";
     case ComposedMapsDecline::ThresholdNotSplit:
-      return "a success chance lies below 1/32 or less than 1/8192 above a multiple of 1/32";
+      return "a success chance lies less than 1/8192 above a multiple of 1/32, not on it";
   }
   return "unknown";
 }
@@ -177,7 +192,10 @@ void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,
   if (!sameMachine(loop.machine, machine) || loop.stateCount == 0) {
     loop.machine = machine;
     prepareFourfoldRules(loop.rules, machine);
-    prepareClasses(loop, machine);
+    loop.targetReached = machine.top + 1;
+    loop.stateCount = machine.top + 2;
+    prepareDrawClasses(loop);
+    prepareBuckets(loop, machine);
   }
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;

@@ -61,14 +61,20 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const TrialLoopTables& loo
   const __m256i bucket = _mm256_srli_epi16(bits, 8);
   const __m256i low = lowIndices(bucket);
   const __m256i high = highIndices(bucket);
-  const __m256i threshold = lookup(loop.buckets.subThreshold, low, high);
-  // At or above the threshold byte: one class less than the bucket's least plus one.
-  const __m256i atOrAbove = _mm256_cmpeq_epi8(_mm256_max_epu8(bits, threshold), bits);
-  const __m256i classes =
-      _mm256_and_si256(_mm256_add_epi8(lookup(loop.buckets.leastPlusOne, low, high), atOrAbove),
-                       _mm256_set1_epi16(0xFF));
-  const __m256i undecided = _mm256_andnot_si256(
-      _mm256_cmpeq_epi8(threshold, _mm256_setzero_si256()), _mm256_cmpeq_epi8(bits, threshold));
+  // Each slot's threshold byte: at or above it, one class less than the bucket's least plus the
+  // slots (an empty slot's zero byte: always); equal to a threshold's, undecided.
+  __m256i classes = lookup(loop.buckets.leastPlusSlots, low, high);
+  __m256i undecided = _mm256_setzero_si256();
+  for (int32_t slot = 0;;) {
+    const __m256i threshold = lookup(loop.buckets.subThreshold[slot], low, high);
+    classes = _mm256_add_epi8(classes, _mm256_cmpeq_epi8(_mm256_max_epu8(bits, threshold), bits));
+    undecided = _mm256_or_si256(
+        undecided, _mm256_andnot_si256(_mm256_cmpeq_epi8(threshold, _mm256_setzero_si256()),
+                                       _mm256_cmpeq_epi8(bits, threshold)));
+    if (++slot >= loop.buckets.slots) [[likely]]
+      break;
+  }
+  classes = _mm256_and_si256(classes, _mm256_set1_epi16(0xFF));
   if ((_mm256_movemask_epi8(undecided) & 0x55555555) != 0) [[unlikely]] {
     alignas(16) uint8_t exact[kDrawsPerVector];
     for (int32_t i = 0; i < kDrawsPerVector; ++i)

@@ -81,18 +81,29 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
     bool avx512Runs;
     bool avx2Runs;
   };
+  // Four distinct chances within 0.28125..0.3125 (0.31, 0.30, 0.295, 0.29), and five.
+  const Machine fourInOneBucket = withLevel(withLevel(kRepeatedChances, 12, {0.31, 8, true, 12}),
+                                            14, {0.295, 0, true, 14});
+  const Machine fiveInOneBucket = withLevel(fourInOneBucket, 16, {0.285, 10, true, 16});
   const Case cases[] = {
       {"design", kDesignMachine, true, true},
       {"twenty levels", kTwentyLevels, true, true},
-      {"rising chances", kRisingChances, false, false},
+      {"rising chances", kRisingChances, true, true},
+      {"rising twenty", kRisingTwenty, true, true},
+      {"repeated chances", kRepeatedChances, true, true},
+      {"honing: four chances below 1/32", kHoning, true, true},
       {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32}),
        false, false},
       {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true, true},
-      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), false, false},
-      {"0.5 is a multiple of 1/32", withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3}), true, false},
-      {"0.02 lies below 1/32",
-       withLevel(withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3}), 1, {0.02, 0, true, 5}), true,
-       false},
+      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), true, true},
+      {"four distinct chances in a 1/32", fourInOneBucket, true, true},
+      {"five distinct chances in a 1/32", fiveInOneBucket, false, false},
+      {"0.5 is a multiple of 1/32", withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3}), true, true},
+      {"0.5001 lies just above a multiple of 1/32",
+       withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3}), true, false},
+      {"0.00005 lies below 1/8192",
+       withLevel(kTwoLevelsDropping, 1, {0.00005, 0, true, 5}), true, false},
+      {"0.02 lies below 1/32", withLevel(kTwoLevelsDropping, 1, {0.02, 0, true, 5}), true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,21 +113,21 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
     EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx2, *loop) == nullptr, c.avx2Runs);
     EXPECT_EQ(formDeclinesMachine(TrialLoopForm::kAvx2, c.machine) == nullptr, c.avx2Runs);
   }
-  const auto rising = tablesFor(kRisingChances);
-  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *rising),
-               "a success chance rises with the level");
+  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *tablesFor(fiveInOneBucket)),
+               "more than 4 distinct success chances lie within the same 1/32");
 }
 
 // A forced form that declines the machine hands the sets to the fastest slower form that can.
 TEST(OtherMachines, ADecliningFormHandsTheSetsOn) {
-  const Machine halfChance = withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3});
+  const Machine justAboveHalf = withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3});
+  const Machine dearCoke = withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32});
   for (TrialLoopForm form : kAllTrialLoopForms) {
     if (!forceForm(form)) continue;
     SCOPED_TRACE(formName(form));
-    EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), TrialLoopForm::kScalar);
-    EXPECT_EQ(formRunning(*tablesFor(halfChance)),
+    EXPECT_EQ(formRunning(*tablesFor(dearCoke)), TrialLoopForm::kScalar);
+    EXPECT_EQ(formRunning(*tablesFor(justAboveHalf)),
               form == TrialLoopForm::kAvx512 ? TrialLoopForm::kAvx512 : TrialLoopForm::kScalar);
-    EXPECT_EQ(formRunning(*tablesFor(kTwentyLevels)), form);
+    EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), form);
   }
   forceForm(fastestForm<TrialLoopForm>());
 }
@@ -141,6 +152,9 @@ const MachineCase kMachineCases[] = {
     {"every failure loses, +0 to +6", &kEveryFailureLoses, {0, 6, 300, 6000, 1, 1}},
     {"two levels, +0 to +2", &kTwoLevelsDropping, {0, 2, 12, 40000, 1, 1}},
     {"two levels, +2 to +1", &kTwoLevelsDropping, {2, 1, 5, 40000, 1, 1}},
+    {"repeated chances, +0 to +15", &kRepeatedChances, {0, 15, 2000, 3000, 1, 1}},
+    {"honing, +0 to +9", &kHoning, {0, 9, 300, 6000, 1, 1}},
+    {"rising twenty, +8 to +14", &kRisingTwenty, {8, 14, 200, 6000, 1, 1}},
 };
 
 // Every form, on 1, 2 and 8 threads, gives the scalar form's one-thread pass: the same successful
