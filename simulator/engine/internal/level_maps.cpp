@@ -88,11 +88,10 @@ void prepareBuckets(TrialLoopTables& loop, const Machine& machine) {
   for (int b = 0; b < kBuckets; ++b)
     buckets.leastPlusSlots[b] = static_cast<uint8_t>(buckets.leastClass[b] + buckets.slots);
 
+  loop.groupCokeOverAByte = kDrawsPerGroup * dearest > 255;
   ComposedMapsDecline decline = ComposedMapsDecline::None;
   if (loop.stateCount > kCopyOffset) {
     decline = ComposedMapsDecline::TooManyStates;
-  } else if (kDrawsPerGroup * dearest > 255) {
-    decline = ComposedMapsDecline::GroupCokeOverAByte;
   } else if (crowded > kMaxThresholdsPerBucket) {
     decline = ComposedMapsDecline::ThresholdsCrowdBucket;
   }
@@ -183,6 +182,14 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
       return "a success chance lies less than 1/8192 above a multiple of 1/32, not on it";
   }
   return "unknown";
+}
+
+ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop,
+                                        ComposedMapsDecline machineDecline) {
+  if (machineDecline != ComposedMapsDecline::None) return machineDecline;
+  // Without costs the loop never reads a group's coke.
+  if (loop.countsCosts && loop.groupCokeOverAByte) return ComposedMapsDecline::GroupCokeOverAByte;
+  return ComposedMapsDecline::None;
 }
 
 void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,

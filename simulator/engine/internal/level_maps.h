@@ -44,12 +44,18 @@ struct alignas(64) LaneTable {
 enum class ComposedMapsDecline {
   None,
   TooManyStates,          // two copies of a map over the states fit 64 bytes
-  GroupCokeOverAByte,     // a group's coke is summed in a byte
+  GroupCokeOverAByte,     // a group's coke is summed in a byte (only where costs are counted)
   ThresholdsCrowdBucket,  // at most kMaxThresholdsPerBucket distinct chances inside a 1/32
   ThresholdNotSplit,      // (AVX2) a zero byte under a threshold's bucket bits means "none"
 };
 
 const char* composedMapsDeclineReason(ComposedMapsDecline decline);
+
+struct TrialLoopTables;
+// Why a composed-map form cannot run the tables' pass: the machine's decline for that form
+// (`machineDecline`), else one of the pass's.
+ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop,
+                                        ComposedMapsDecline machineDecline);
 
 // The bucket tables the composed-map forms classify draws by: a draw's class is its bucket's
 // least class plus the bucket's thresholds (upper words, in slots) that its upper word lies
@@ -73,8 +79,11 @@ struct TrialLoopTables {
   // Sets long and seldom successful: the composed-map loop runs them without costs, and goes
   // over a successful one again with them (the same draws), rather than carry costs through all.
   bool replaysSuccesses;
+  // The machine's declines, whatever the pass; and whether a group's coke passes a byte, which
+  // declines the passes that count costs.
   ComposedMapsDecline avx512Decline;
   ComposedMapsDecline avx2Decline;
+  bool groupCokeOverAByte;
   int32_t targetReached;  // the state: top + 1
   int32_t stateCount;     // top + 2
   // The distinct thresholds strictly between 0 and 2^53, the largest first: class c is the

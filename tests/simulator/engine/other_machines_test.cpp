@@ -26,7 +26,7 @@ Machine withLevel(Machine machine, int32_t level, LevelRule rule) {
 }
 
 std::unique_ptr<TrialLoopTables> tablesFor(const Machine& machine,
-                                           const SimulationParameters& p = {0, 1, 1, 1.0, 0, 0}) {
+                                           const SimulationParameters& p = {0, 1, 1, 1.0, 1, 1}) {
   auto loop = std::make_unique<TrialLoopTables>();
   prepareTrialLoopTables(*loop, machine, p, PassPlan{1, 0.0});
   return loop;
@@ -72,8 +72,11 @@ TEST(OtherMachines, FailureConstantHoldsTheMachinesThatFitIt) {
   }
 }
 
-// The composed-map forms decline a machine they cannot hold, with the reason; the scalar form
-// declines none.
+// A machine whose 8 attempts' coke passes a byte: the composed maps cannot carry its costs.
+const Machine kDearCoke = withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32});
+
+// The composed-map forms decline a machine they cannot hold in a pass that counts costs, with the
+// reason; the scalar form declines none.
 TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
   struct Case {
     const char* name;
@@ -92,8 +95,7 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
       {"rising twenty", kRisingTwenty, true, true},
       {"repeated chances", kRepeatedChances, true, true},
       {"honing: four chances below 1/32", kHoning, true, true},
-      {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32}),
-       false, false},
+      {"coke 32 an attempt: 8 of them pass 255", kDearCoke, false, false},
       {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true, true},
       {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), true, true},
       {"four distinct chances in a 1/32", fourInOneBucket, true, true},
@@ -115,16 +117,19 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
   }
   EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *tablesFor(fiveInOneBucket)),
                "more than 4 distinct success chances lie within the same 1/32");
+  // A pass without costs never reads a group's coke.
+  const auto uncounted = tablesFor(kDearCoke, {0, 1, 1, 1.0, 0, 0});
+  EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx512, *uncounted), nullptr);
+  EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx2, *uncounted), nullptr);
 }
 
 // A forced form that declines the machine hands the sets to the fastest slower form that can.
 TEST(OtherMachines, ADecliningFormHandsTheSetsOn) {
   const Machine justAboveHalf = withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3});
-  const Machine dearCoke = withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32});
   for (TrialLoopForm form : kAllTrialLoopForms) {
     if (!forceForm(form)) continue;
     SCOPED_TRACE(formName(form));
-    EXPECT_EQ(formRunning(*tablesFor(dearCoke)), TrialLoopForm::kScalar);
+    EXPECT_EQ(formRunning(*tablesFor(kDearCoke)), TrialLoopForm::kScalar);
     EXPECT_EQ(formRunning(*tablesFor(justAboveHalf)),
               form == TrialLoopForm::kAvx512 ? TrialLoopForm::kAvx512 : TrialLoopForm::kScalar);
     EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), form);
@@ -155,10 +160,11 @@ const MachineCase kMachineCases[] = {
     {"repeated chances, +0 to +15", &kRepeatedChances, {0, 15, 2000, 3000, 1, 1}},
     {"honing, +0 to +9", &kHoning, {0, 9, 300, 6000, 1, 1}},
     {"rising twenty, +8 to +14", &kRisingTwenty, {8, 14, 200, 6000, 1, 1}},
+    {"dear coke, no tallies", &kDearCoke, {0, 2, 12, 40000, 0, 0}},
 };
 
 // Every form, on 1, 2 and 8 threads, gives the scalar form's one-thread pass: the same successful
-// sets and tallies, and the generator left at the same place.
+// sets and tallies, and the generator left at the same place. Each form runs the pass itself.
 TEST(OtherMachines, EveryFormAndThreadCountGivesTheSamePass) {
   auto reference = newPassResults();
   auto results = newPassResults();
@@ -174,6 +180,7 @@ TEST(OtherMachines, EveryFormAndThreadCountGivesTheSamePass) {
     ASSERT_GT(reference->successfulSets, 10.0);
     for (TrialLoopForm form : kAllTrialLoopForms) {
       if (!forceForm(form)) continue;
+      EXPECT_EQ(formRunning(*tablesFor(*c.machine, c.p)), form) << formName(form);
       for (int threads : {1, 2, 8}) {
         SCOPED_TRACE(std::string(formName(form)) + " on " + std::to_string(threads));
         resetPassResults(*results);
