@@ -45,9 +45,18 @@ const Workload kWorkloadT = {{0, 19, 10000, 0, 1, 1}, 20, &kTwentyLevels};
 const Workload kWorkloadR = {{0, 19, 10000, 0, 1, 1}, 20, &kRepeatedChances};
 const Workload kWorkloadH = {{0, 17, 10000, 0, 1, 1}, 20, &kHoning};
 const Workload kWorkloadU = {{0, 19, 10000, 0, 1, 1}, 20, &kRisingTwenty};
+// L3, L7, L11: the design's machine with its 4, 8 or 12 levels below the top at 0.2% steps below
+// 1/32 (crowdedBelowOneIn32): 3, 7 or 11 loose thresholds, +0 to +16 as A.
+const Machine kLoose3 = crowdedBelowOneIn32(kDesignMachine, 4);
+const Machine kLoose7 = crowdedBelowOneIn32(kDesignMachine, 8);
+const Machine kLoose11 = crowdedBelowOneIn32(kDesignMachine, 12);
+const Workload kWorkloadL3 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose3};
+const Workload kWorkloadL7 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose7};
+const Workload kWorkloadL11 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose11};
 
-const Workload* const kWorkloads[] = {&kWorkloadA, &kWorkloadA0, &kWorkloadB, &kWorkloadC,
-                                      &kWorkloadT, &kWorkloadR, &kWorkloadH, &kWorkloadU};
+const Workload* const kWorkloads[] = {&kWorkloadA,  &kWorkloadA0, &kWorkloadB,  &kWorkloadC,
+                                      &kWorkloadT,  &kWorkloadR,  &kWorkloadH,  &kWorkloadU,
+                                      &kWorkloadL3, &kWorkloadL7, &kWorkloadL11};
 const char* const kWorkloadNames[] = {"A",
                                       "A0",
                                       "B",
@@ -55,7 +64,10 @@ const char* const kWorkloadNames[] = {"A",
                                       "T (20 levels)",
                                       "R (20 levels, repeated chances)",
                                       "H (honing table)",
-                                      "U (20 levels, rising chances)"};
+                                      "U (20 levels, rising chances)",
+                                      "L3 (3 loose thresholds)",
+                                      "L7 (7 loose)",
+                                      "L11 (11 loose)"};
 constexpr int kFirstOtherMachine = 4;
 constexpr int kWorkloadCount = static_cast<int>(std::size(kWorkloads));
 

@@ -78,6 +78,32 @@ inline const Machine kRepeatedChances = handMachine({
     {0.0, 0, true, 19},     // +19, the top
 });
 
+// Chances on the edges of the fast forms' classification: just above a multiple of 1/32 (a zero
+// byte under the bucket bits), on multiples of 1/32, five distinct ones within one 1/32, and one
+// below 1/8192 (all of its draws' 13 top bits zero).
+inline const Machine kEdgeChances = handMachine({
+    {1.0, 0, false, 1},      // +0
+    {0.5001, 0, false, 2},   // +1
+    {0.5, 1, false, 3},      // +2
+    {0.31, 2, false, 3},     // +3
+    {0.30, 3, false, 4},     // +4
+    {0.295, 4, true, 4},     // +5
+    {0.29, 2, false, 5},     // +6
+    {0.285, 6, false, 5},    // +7
+    {0.03125, 0, true, 6},   // +8
+    {0.00005, 8, false, 6},  // +9
+    {0.0, 0, true, 7},       // +10, the top
+});
+
+// The machine with the `crowded` levels below the top at ..., 0.4%, 0.2%: all within the first
+// 1/32 of the draws, one in the bucket's table and the rest loose.
+inline Machine crowdedBelowOneIn32(const Machine& machine, int32_t crowded) {
+  Machine m = machine;
+  for (int32_t i = 0; i < crowded; ++i)
+    m.levels[m.top - crowded + i].successChance = 0.002 * (crowded - i);
+  return m;
+}
+
 // A honing table: pairs of equal chances falling to half a percent, failures that keep the level
 // but for a few drops; four distinct chances below the first 1/32 of the draws.
 inline const Machine kHoning = handMachine({

@@ -51,7 +51,7 @@ void prepareDrawClasses(TrialLoopTables& loop) {
   }
 }
 
-// The buckets; whether the composed-map forms can run the machine.
+// The buckets and the loose thresholds; whether the composed-map forms can run the machine.
 void prepareBuckets(TrialLoopTables& loop, const Machine& machine) {
   int32_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
@@ -63,42 +63,38 @@ void prepareBuckets(TrialLoopTables& loop, const Machine& machine) {
   // one whose lower 21 bits are zero (then m < t exactly when upper < t >> 21).
   DrawBuckets& buckets = loop.buckets;
   std::memset(&buckets, 0, sizeof buckets);
-  int32_t crowded = 1;  // slot 0 is always read: an empty one changes no class
-  bool notSplit = false;
-  for (int b = 0; b < kBuckets; ++b) {
-    const uint64_t first = uint64_t(b) << kBucketShift;
-    const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
-    int32_t inside = 0;
-    for (int32_t j = 0; j < loop.distinctThresholds; ++j) {
-      const uint64_t t = loop.classThresholds[j] >> 21;
-      const bool onTheBucketsStart = t == first && (loop.classThresholds[j] & 0x1FFFFF) == 0;
-      if (t > last) ++buckets.leastClass[b];
-      if (t < first || t > last || onTheBucketsStart) continue;
-      if (inside < kMaxThresholdsPerBucket) {
-        buckets.threshold[inside][b] = static_cast<uint32_t>(t);
-        buckets.subThreshold[inside][b] = static_cast<uint8_t>(t >> (kBucketShift - 8));
-        // A zero byte means an empty slot to the AVX2 form.
-        if (buckets.subThreshold[inside][b] == 0) notSplit = true;
-      }
-      ++inside;
+  bool loose[kMaxMachineLevels] = {};
+  for (int32_t j = 0; j < loop.distinctThresholds; ++j) {
+    const uint64_t t = loop.classThresholds[j] >> 21;
+    const int b = static_cast<int>(t >> kBucketShift);
+    const bool onTheBucketsStart =
+        t == uint64_t(b) << kBucketShift && (loop.classThresholds[j] & 0x1FFFFF) == 0;
+    if (onTheBucketsStart) continue;
+    const uint8_t sub = static_cast<uint8_t>(t >> kPrefixShift);
+    if (buckets.threshold[b] == 0 && sub != 0 && t != 0) {
+      buckets.threshold[b] = static_cast<uint32_t>(t);
+      buckets.subThreshold[b] = sub;
+    } else {
+      loose[j] = true;
+      buckets.looseThreshold[buckets.looseCount] = static_cast<uint32_t>(t);
+      buckets.loosePrefix[buckets.looseCount] = static_cast<int16_t>(t >> kPrefixShift);
+      ++buckets.looseCount;
     }
-    if (inside > crowded) crowded = inside;
   }
-  buckets.slots = crowded < kMaxThresholdsPerBucket ? crowded : kMaxThresholdsPerBucket;
-  for (int b = 0; b < kBuckets; ++b)
-    buckets.leastPlusSlots[b] = static_cast<uint8_t>(buckets.leastClass[b] + buckets.slots);
+  for (int b = 0; b < kBuckets; ++b) {
+    const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
+    for (int32_t j = 0; j < loop.distinctThresholds; ++j)
+      if (!loose[j] && (loop.classThresholds[j] >> 21) > last) ++buckets.leastClass[b];
+    buckets.leastPlusOne[b] = static_cast<uint8_t>(buckets.leastClass[b] + 1);
+  }
 
   loop.groupCokeOverAByte = kDrawsPerGroup * dearest > 255;
-  ComposedMapsDecline decline = ComposedMapsDecline::None;
-  if (loop.stateCount > kCopyOffset) {
-    decline = ComposedMapsDecline::TooManyStates;
-  } else if (crowded > kMaxThresholdsPerBucket) {
-    decline = ComposedMapsDecline::ThresholdsCrowdBucket;
-  }
-  loop.avx512Decline = decline;
-  loop.avx2Decline = decline == ComposedMapsDecline::None && notSplit
-                         ? ComposedMapsDecline::ThresholdNotSplit
-                         : decline;
+  const bool scalarPacks = loop.rules.chancesNeverRise && loop.rules.failureFieldsFit;
+  loop.machineDecline = ComposedMapsDecline::None;
+  if (loop.stateCount > kCopyOffset)
+    loop.machineDecline = ComposedMapsDecline::TooManyStates;
+  else if (scalarPacks && buckets.looseCount > kMostLooseThresholdsBeforeScalar)
+    loop.machineDecline = ComposedMapsDecline::LooseOutrunScalar;
 }
 
 // The maps of one draw and of two in a row, for the pass's target.
@@ -175,18 +171,16 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
       return "two copies of a map over the levels do not fit 64 bytes";
     case ComposedMapsDecline::GroupCokeOverAByte:
       return "the coke of 8 attempts at the dearest price exceeds 255";
-    case ComposedMapsDecline::ThresholdsCrowdBucket:
-      static_assert(kMaxThresholdsPerBucket == 4, "the reason names the count");
-      return "more than 4 distinct success chances lie within the same 1/32";
-    case ComposedMapsDecline::ThresholdNotSplit:
-      return "a success chance lies less than 1/8192 above a multiple of 1/32, not on it";
+    case ComposedMapsDecline::LooseOutrunScalar:
+      static_assert(kMostLooseThresholdsBeforeScalar == 12, "the reason names the count");
+      return "more than 12 success chances share a 1/32 with another, and the scalar form runs "
+             "this machine faster";
   }
   return "unknown";
 }
 
-ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop,
-                                        ComposedMapsDecline machineDecline) {
-  if (machineDecline != ComposedMapsDecline::None) return machineDecline;
+ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop) {
+  if (loop.machineDecline != ComposedMapsDecline::None) return loop.machineDecline;
   // Without costs the loop never reads a group's coke.
   if (loop.countsCosts && loop.groupCokeOverAByte) return ComposedMapsDecline::GroupCokeOverAByte;
   return ComposedMapsDecline::None;

@@ -33,8 +33,8 @@ inline constexpr int32_t kCopyOffset = 32;
 // classify draws by bucket.
 inline constexpr int kBucketShift = 27;
 inline constexpr int kBuckets = 32;
-// The thresholds one bucket may hold: each is one more compare of every vector of draws.
-inline constexpr int32_t kMaxThresholdsPerBucket = 4;
+// The AVX2 form reads 13 bits of the upper word: the bucket and the byte below it.
+inline constexpr int kPrefixShift = kBucketShift - 8;
 
 struct alignas(64) LaneTable {
   uint8_t bytes[64];
@@ -43,31 +43,39 @@ struct alignas(64) LaneTable {
 // Why a composed-map form cannot run a machine; None: it can.
 enum class ComposedMapsDecline {
   None,
-  TooManyStates,          // two copies of a map over the states fit 64 bytes
-  GroupCokeOverAByte,     // a group's coke is summed in a byte (only where costs are counted)
-  ThresholdsCrowdBucket,  // at most kMaxThresholdsPerBucket distinct chances inside a 1/32
-  ThresholdNotSplit,      // (AVX2) a zero byte under a threshold's bucket bits means "none"
+  TooManyStates,       // two copies of a map over the states fit 64 bytes
+  GroupCokeOverAByte,  // a group's coke is summed in a byte (only where costs are counted)
+  LooseOutrunScalar,   // so many loose thresholds that the scalar form's packed rules run faster
 };
+
+// Each loose threshold is one more compare of every vector of draws (about 0.03 ns a draw on
+// AVX2, 0.045 on AVX-512, against 1.7 ns for the scalar form): beyond this many, the scalar form
+// is faster where it packs the machine's rules (FourfoldRules::failureFieldsFit, chances that
+// never rise), and slower by far where it does not.
+inline constexpr int32_t kMostLooseThresholdsBeforeScalar = 12;
 
 const char* composedMapsDeclineReason(ComposedMapsDecline decline);
 
 struct TrialLoopTables;
-// Why a composed-map form cannot run the tables' pass: the machine's decline for that form
-// (`machineDecline`), else one of the pass's.
-ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop,
-                                        ComposedMapsDecline machineDecline);
+// Why the composed-map forms cannot run the tables' pass: the machine's decline, else the pass's.
+ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop);
 
-// The bucket tables the composed-map forms classify draws by: a draw's class is its bucket's
-// least class plus the bucket's thresholds (upper words, in slots) that its upper word lies
-// below; a draw whose upper word equals one is classified exactly. An empty slot holds 0.
+// The tables the composed-map forms classify draws by. A draw's class is its bucket's least
+// class, plus one below the bucket's threshold (its upper word; 0: none), plus one below each of
+// the loose thresholds, which every draw is compared with: those that share a bucket with its
+// threshold, or (for the AVX2 form's sake) have a zero byte under their bucket bits. A draw whose
+// upper word equals a threshold's (or whose 13 bits equal a loose threshold's) is classified
+// exactly. A threshold on a bucket's first draw needs neither: the bucket decides it.
 struct alignas(64) DrawBuckets {
   uint32_t leastClass[kBuckets];
-  uint32_t threshold[kMaxThresholdsPerBucket][kBuckets];
-  int32_t slots;  // the slots in use: the most thresholds in one bucket
-  // The AVX2 form's: the least class plus `slots`, and the byte below the bucket bits of each
-  // threshold (0: an empty slot, which every draw lies at or above).
-  alignas(32) uint8_t leastPlusSlots[kBuckets];
-  uint8_t subThreshold[kMaxThresholdsPerBucket][kBuckets];
+  uint32_t threshold[kBuckets];
+  // The AVX2 form's: the least class plus one, and the byte below the bucket bits of the
+  // threshold (0: none, which every draw lies at or above).
+  uint8_t leastPlusOne[kBuckets];
+  uint8_t subThreshold[kBuckets];
+  int32_t looseCount;
+  uint32_t looseThreshold[kMaxMachineLevels];  // upper words
+  int16_t loosePrefix[kMaxMachineLevels];      // their top 13 bits
 };
 
 // Everything a pass's sets share: the machine, the parameters and the maps for its target.
@@ -79,10 +87,9 @@ struct TrialLoopTables {
   // Sets long and seldom successful: the composed-map loop runs them without costs, and goes
   // over a successful one again with them (the same draws), rather than carry costs through all.
   bool replaysSuccesses;
-  // The machine's declines, whatever the pass; and whether a group's coke passes a byte, which
+  // The machine's decline, whatever the pass; and whether a group's coke passes a byte, which
   // declines the passes that count costs.
-  ComposedMapsDecline avx512Decline;
-  ComposedMapsDecline avx2Decline;
+  ComposedMapsDecline machineDecline;
   bool groupCokeOverAByte;
   int32_t targetReached;  // the state: top + 1
   int32_t stateCount;     // top + 2

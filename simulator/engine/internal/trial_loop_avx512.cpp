@@ -48,16 +48,15 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(const TrialLoopTable
                                      _mm512_loadu_si512(halves + 1));
   };
   const __m512i one = _mm512_set1_epi32(1);
-  __m512i classes = byBucket(loop.buckets.leastClass);
-  __mmask16 undecided = 0;
-  // Slot 0 always (most machines have no more), then the slots of crowded buckets.
-  for (int32_t slot = 0;;) {
-    const __m512i threshold = byBucket(loop.buckets.threshold[slot]);
-    undecided |= _mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold);
-    classes = _mm512_mask_add_epi32(classes, _mm512_cmplt_epu32_mask(upper, threshold), classes,
-                                    one);
-    if (++slot >= loop.buckets.slots) [[likely]]
-      break;
+  const __m512i least = byBucket(loop.buckets.leastClass);
+  const __m512i threshold = byBucket(loop.buckets.threshold);
+  __mmask16 undecided = _mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold);
+  __m512i classes =
+      _mm512_mask_add_epi32(least, _mm512_cmplt_epu32_mask(upper, threshold), least, one);
+  for (int32_t k = 0; k < loop.buckets.looseCount; ++k) {
+    const __m512i loose = _mm512_set1_epi32(static_cast<int32_t>(loop.buckets.looseThreshold[k]));
+    undecided |= _mm512_mask_cmpeq_epi32_mask(drawn, upper, loose);
+    classes = _mm512_mask_add_epi32(classes, _mm512_cmplt_epu32_mask(upper, loose), classes, one);
   }
   if (undecided != 0) [[unlikely]] {
     alignas(64) uint32_t exact[kDrawsPerVector];

@@ -24,9 +24,8 @@ namespace {
 internal::ComposedMapsDecline declineOf(TrialLoopForm form, const TrialLoopTables& loop) {
   switch (form) {
     case TrialLoopForm::kAvx512:
-      return internal::composedMapsDecline(loop, loop.avx512Decline);
     case TrialLoopForm::kAvx2:
-      return internal::composedMapsDecline(loop, loop.avx2Decline);
+      return internal::composedMapsDecline(loop);
     case TrialLoopForm::kScalar:
       break;
   }

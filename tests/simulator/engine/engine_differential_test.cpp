@@ -203,6 +203,7 @@ TEST(EngineDifferential, OtherMachinesMatchThePlainLoopSetForSet) {
                         {"two levels", &kTwoLevelsDropping},
                         {"repeated chances", &kRepeatedChances},
                         {"honing", &kHoning},
+                        {"edge chances", &kEdgeChances},
                         {"rising twenty", &kRisingTwenty},
                         {"rising chances", &kRisingChances}};
   for (const Case& c : cases) {
@@ -278,6 +279,7 @@ TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
   const Case cases[] = {{"design", &kDesignMachine},
                         {"repeated chances", &kRepeatedChances},
                         {"honing", &kHoning},
+                        {"edge chances", &kEdgeChances},
                         {"rising twenty", &kRisingTwenty}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,42 +81,37 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
   struct Case {
     const char* name;
     Machine machine;
-    bool avx512Runs;
-    bool avx2Runs;
+    bool fastFormsRun;
   };
-  // Four distinct chances within 0.28125..0.3125 (0.31, 0.30, 0.295, 0.29), and five.
-  const Machine fourInOneBucket = withLevel(withLevel(kRepeatedChances, 12, {0.31, 8, true, 12}),
-                                            14, {0.295, 0, true, 14});
-  const Machine fiveInOneBucket = withLevel(fourInOneBucket, 16, {0.285, 10, true, 16});
   const Case cases[] = {
-      {"design", kDesignMachine, true, true},
-      {"twenty levels", kTwentyLevels, true, true},
-      {"rising chances", kRisingChances, true, true},
-      {"rising twenty", kRisingTwenty, true, true},
-      {"repeated chances", kRepeatedChances, true, true},
-      {"honing: four chances below 1/32", kHoning, true, true},
-      {"coke 32 an attempt: 8 of them pass 255", kDearCoke, false, false},
-      {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true, true},
-      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), true, true},
-      {"four distinct chances in a 1/32", fourInOneBucket, true, true},
-      {"five distinct chances in a 1/32", fiveInOneBucket, false, false},
-      {"0.5 is a multiple of 1/32", withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3}), true, true},
-      {"0.5001 lies just above a multiple of 1/32",
-       withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3}), true, false},
-      {"0.00005 lies below 1/8192",
-       withLevel(kTwoLevelsDropping, 1, {0.00005, 0, true, 5}), true, false},
-      {"0.02 lies below 1/32", withLevel(kTwoLevelsDropping, 1, {0.02, 0, true, 5}), true, true},
+      {"design", kDesignMachine, true},
+      {"twenty levels", kTwentyLevels, true},
+      {"rising chances", kRisingChances, true},
+      {"repeated chances", kRepeatedChances, true},
+      {"edge chances", kEdgeChances, true},
+      {"coke 32 an attempt: 8 of them pass 255", kDearCoke, false},
+      {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true},
+      // One threshold in the bucket's table, the rest loose.
+      {"13 chances in one 1/32: 12 loose", crowdedBelowOneIn32(kDesignMachine, 13), true},
+      {"14 chances in one 1/32, the scalar form packs the rules",
+       crowdedBelowOneIn32(kDesignMachine, 14), false},
+      {"14 chances in one 1/32, 20 levels", crowdedBelowOneIn32(kTwentyLevels, 14), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto loop = tablesFor(c.machine);
     EXPECT_EQ(formDeclineReason(TrialLoopForm::kScalar, *loop), nullptr);
-    EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx512, *loop) == nullptr, c.avx512Runs);
-    EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx2, *loop) == nullptr, c.avx2Runs);
-    EXPECT_EQ(formDeclinesMachine(TrialLoopForm::kAvx2, c.machine) == nullptr, c.avx2Runs);
+    for (TrialLoopForm form : {TrialLoopForm::kAvx2, TrialLoopForm::kAvx512}) {
+      EXPECT_EQ(formDeclineReason(form, *loop) == nullptr, c.fastFormsRun) << formName(form);
+      EXPECT_EQ(formDeclinesMachine(form, c.machine) == nullptr, c.fastFormsRun) << formName(form);
+    }
   }
-  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *tablesFor(fiveInOneBucket)),
-               "more than 4 distinct success chances lie within the same 1/32");
+  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *tablesFor(kDearCoke)),
+               "the coke of 8 attempts at the dearest price exceeds 255");
+  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx2,
+                                 *tablesFor(crowdedBelowOneIn32(kDesignMachine, 14))),
+               "more than 12 success chances share a 1/32 with another, and the scalar form "
+               "runs this machine faster");
   // A pass without costs never reads a group's coke.
   const auto uncounted = tablesFor(kDearCoke, {0, 1, 1, 1.0, 0, 0});
   EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx512, *uncounted), nullptr);
@@ -125,13 +120,11 @@ TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
 
 // A forced form that declines the machine hands the sets to the fastest slower form that can.
 TEST(OtherMachines, ADecliningFormHandsTheSetsOn) {
-  const Machine justAboveHalf = withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3});
   for (TrialLoopForm form : kAllTrialLoopForms) {
     if (!forceForm(form)) continue;
     SCOPED_TRACE(formName(form));
     EXPECT_EQ(formRunning(*tablesFor(kDearCoke)), TrialLoopForm::kScalar);
-    EXPECT_EQ(formRunning(*tablesFor(justAboveHalf)),
-              form == TrialLoopForm::kAvx512 ? TrialLoopForm::kAvx512 : TrialLoopForm::kScalar);
+    EXPECT_EQ(formRunning(*tablesFor(kDearCoke, {0, 1, 1, 1.0, 0, 0})), form);
     EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), form);
   }
   forceForm(fastestForm<TrialLoopForm>());
@@ -159,6 +152,7 @@ const MachineCase kMachineCases[] = {
     {"two levels, +2 to +1", &kTwoLevelsDropping, {2, 1, 5, 40000, 1, 1}},
     {"repeated chances, +0 to +15", &kRepeatedChances, {0, 15, 2000, 3000, 1, 1}},
     {"honing, +0 to +9", &kHoning, {0, 9, 300, 6000, 1, 1}},
+    {"edge chances, +0 to +8", &kEdgeChances, {0, 8, 300, 6000, 1, 1}},
     {"rising twenty, +8 to +14", &kRisingTwenty, {8, 14, 200, 6000, 1, 1}},
     {"dear coke, no tallies", &kDearCoke, {0, 2, 12, 40000, 0, 0}},
 };
