@@ -125,7 +125,7 @@ void prepareMaps(TrialLoopTables& loop, const SimulationParameters& parameters) 
     }
   }
 
-// "No draw" leaves every state where it is, at no cost.
+  // "No draw" leaves every state where it is, at no cost.
   const int32_t padded = loop.paddedClasses;
   uint8_t stepMap[kMaxPaddedClasses][kMaxStates];
   uint8_t stepPieces[kMaxPaddedClasses][kMaxStates];

@@ -9,7 +9,8 @@
 // loop takes. The classes of a block's draws are worked out once, for all the sets of a batch
 // that take them; the groups start wherever a set does, and are padded with "no draw" at the
 // block's end. A machine runs here only if a state fits a byte lane, two copies of a map fit 64
-// bytes, and a group's coke a byte: checked when the tables are built (level_maps.cpp).
+// bytes, and (where costs are counted) a group's coke a byte: checked when the tables are built
+// (level_maps.cpp).
 #include "simulator/engine/internal/trial_loop_forms.h"
 
 #if defined(ENHANCE_X86_64_FORMS)
