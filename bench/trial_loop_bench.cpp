@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,18 +37,43 @@ const Workload kWorkloadB = {{0, 12, 1000, 0, 0, 0}, 400};
 // C: +0 to +10 in up to 1000 attempts, both tallies: short sets, most of them successful.
 const Workload kWorkloadC = {{0, 10, 1000, 0, 1, 1}, 2000};
 
-// T: a machine of 20 levels (tests/support/engine_machines.h), +0 to +19 in up to 10000 attempts,
-// both tallies: what a machine other than the design's costs on each form.
+// Machines other than the design's (tests/support/engine_machines.h), +0 to the top in up to
+// 10000 attempts, both tallies: what they cost on each form. T: 20 levels, distinct chances.
+// R: 20 levels, repeated chances (two at 0.3 and 0.29 in one 1/32, two at 0.1). H: 18 levels of
+// a honing table, four chances below 1/32. U: 20 levels, chances rising from +10 to +13.
 const Workload kWorkloadT = {{0, 19, 10000, 0, 1, 1}, 20, &kTwentyLevels};
+const Workload kWorkloadR = {{0, 19, 10000, 0, 1, 1}, 20, &kRepeatedChances};
+const Workload kWorkloadH = {{0, 17, 10000, 0, 1, 1}, 20, &kHoning};
+const Workload kWorkloadU = {{0, 19, 10000, 0, 1, 1}, 20, &kRisingTwenty};
+// L3, L7, L11: the design's machine with its 4, 8 or 12 levels below the top at 0.2% steps below
+// 1/32 (crowdedBelowOneIn32): 3, 7 or 11 loose thresholds, +0 to +16 as A.
+const Machine kLoose3 = crowdedBelowOneIn32(kDesignMachine, 4);
+const Machine kLoose7 = crowdedBelowOneIn32(kDesignMachine, 8);
+const Machine kLoose11 = crowdedBelowOneIn32(kDesignMachine, 12);
+const Workload kWorkloadL3 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose3};
+const Workload kWorkloadL7 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose7};
+const Workload kWorkloadL11 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose11};
 
-const Workload* const kWorkloads[] = {&kWorkloadA, &kWorkloadA0, &kWorkloadB, &kWorkloadC,
-                                      &kWorkloadT};
-const char* const kWorkloadNames[] = {"A", "A0", "B", "C", "T (20 levels)"};
-constexpr int kTwentyLevelWorkload = 4;
+const Workload* const kWorkloads[] = {&kWorkloadA,  &kWorkloadA0, &kWorkloadB,  &kWorkloadC,
+                                      &kWorkloadT,  &kWorkloadR,  &kWorkloadH,  &kWorkloadU,
+                                      &kWorkloadL3, &kWorkloadL7, &kWorkloadL11};
+const char* const kWorkloadNames[] = {"A",
+                                      "A0",
+                                      "B",
+                                      "C",
+                                      "T (20 levels)",
+                                      "R (20 levels, repeated chances)",
+                                      "H (honing table)",
+                                      "U (20 levels, rising chances)",
+                                      "L3 (3 loose thresholds)",
+                                      "L7 (7 loose)",
+                                      "L11 (11 loose)"};
+constexpr int kFirstOtherMachine = 4;
+constexpr int kWorkloadCount = static_cast<int>(std::size(kWorkloads));
 
 // Runs the benchmark on the trial loop path and refill path numbered by the two arguments from
 // `first`, named in the label, and goes back to the fastest paths afterwards; a path this CPU
-// lacks is reported as skipped.
+// lacks is reported as not run (an error row, never a time).
 class PathScope {
  public:
   PathScope(benchmark::State& state, int first, const char* workload) {
@@ -56,7 +82,7 @@ class PathScope {
     state.SetLabel(std::string(workload) + " loop " + formName(loop) + ", refill " +
                    formName(refill));
     available_ = forceForm(loop) && forceForm(refill);
-    if (!available_) state.SkipWithError("path not available on this CPU");
+    if (!available_) state.SkipWithError("not run: this build or CPU lacks the form");
   }
   ~PathScope() {
     forceForm(fastestForm<TrialLoopForm>());
@@ -90,6 +116,11 @@ void BM_TrialLoop(benchmark::State& state) {
   auto scratch = std::make_unique<PassScratch>();
   resetPassResults(*results);
   prepareTrialLoopTables(scratch->tables, *w.machine, w.parameters, planPass(*w.machine, w.parameters, 1));
+  // A form that declines the machine would hand its sets to a slower one: not its time.
+  if (formRunning(scratch->tables) != activeForm<TrialLoopForm>()) {
+    state.SkipWithError("not run: the form declines this machine");
+    return;
+  }
   const auto g = std::make_unique<RandomGenerator>();
   seedWithInteger(*g, 20261213);
   // runSimulation's loop and batch size, counting the attempts.
@@ -231,12 +262,18 @@ void loopAndRefillPaths(benchmark::internal::Benchmark* b) {
       b->Args({workload, loop, refill});
 }
 
+// The other machines on every form, each with the refill a CPU whose best it is runs, side by
+// side in one run.
+void otherMachinePaths(benchmark::internal::Benchmark* b) {
+  for (int workload = kFirstOtherMachine; workload < kWorkloadCount; ++workload)
+    for (const auto& [loop, refill] :
+         {std::pair{kScalar, kSse2XorLast}, std::pair{kComposedAvx2, kSse2XorLast},
+          std::pair{kComposed, kAvx512Refill}})
+      b->Args({workload, loop, refill});
+}
+
 BENCHMARK(BM_TrialLoop)->Apply(loopAndRefillPaths);
-// The 20-level machine on the scalar form and on the composed-map forms.
-BENCHMARK(BM_TrialLoop)
-    ->Args({kTwentyLevelWorkload, kScalar, kSse2XorLast})
-    ->Args({kTwentyLevelWorkload, kComposedAvx2, kSse2XorLast})
-    ->Args({kTwentyLevelWorkload, kComposed, kAvx512Refill});
+BENCHMARK(BM_TrialLoop)->Apply(otherMachinePaths);
 BENCHMARK(BM_Ordinary)->DenseRange(0, 3);
 BENCHMARK(BM_DrawsOnly)
     ->Args({kScalar, kSse2})

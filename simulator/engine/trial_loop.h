@@ -62,8 +62,9 @@ void forceFormsOfACpuWith(TrialLoopForm form);
 const char* formDeclineReason(TrialLoopForm form, const TrialLoopTables& loop);
 // The form that runs the tables' sets: the active one, or the fastest slower one that can.
 TrialLoopForm formRunning(const TrialLoopTables& loop);
-// Why `form` cannot run `machine`, as formDeclineReason, for a program about to run it: for
-// ENHANCE_SIM_PATH naming a form that declines the machine in use. nullptr when it can.
+// Why `form` cannot run `machine` in a pass that counts costs, as formDeclineReason, for a
+// program about to run it: for ENHANCE_SIM_PATH naming a form that declines the machine in use.
+// nullptr when it can.
 const char* formDeclinesMachine(TrialLoopForm form, const Machine& machine);
 
 }  // namespace enhance

@@ -31,66 +31,75 @@ bool sameMachine(const Machine& a, const Machine& b) {
          a.protectionPerFailure == b.protectionPerFailure;
 }
 
-// The class counts and the buckets; whether the composed-map forms can run the machine.
-void prepareClasses(TrialLoopTables& loop, const Machine& machine) {
-  loop.targetReached = machine.top + 1;
-  loop.stateCount = machine.top + 2;
-  int32_t fewest = 0;
-  while (fewest <= machine.top && machine.levels[fewest].successChance == 1.0) ++fewest;
-  int32_t most = 0;
-  while (most <= machine.top && machine.levels[most].successChance > 0.0) ++most;
-  loop.fewestLevelsSucceeded = fewest;
-  loop.drawClasses = most - fewest + 1;
+// The distinct thresholds, the largest first, and the classes by range of draws.
+void prepareDrawClasses(TrialLoopTables& loop) {
+  constexpr uint64_t kAlways = uint64_t{1} << 53;
+  int32_t count = 0;
+  for (int32_t level = 0; level < loop.rules.levels; ++level) {
+    const uint64_t t = loop.rules.thresholds[level];
+    if (t == 0 || t >= kAlways) continue;  // never or always: no draw decides it
+    int32_t at = 0;
+    while (at < count && loop.classThresholds[at] > t) ++at;
+    if (at < count && loop.classThresholds[at] == t) continue;
+    for (int32_t j = count; j > at; --j) loop.classThresholds[j] = loop.classThresholds[j - 1];
+    loop.classThresholds[at] = t;
+    ++count;
+  }
+  loop.distinctThresholds = count;
+  loop.drawClasses = count + 1;
   loop.noDraw = loop.drawClasses;
   loop.paddedClasses = loop.drawClasses + 1;
+  for (uint64_t range = 0; range < kDrawRanges; ++range) {
+    const int32_t atFirst = drawClassExactly(loop, range << kDrawRangeShift);
+    const int32_t atLast = drawClassExactly(loop, ((range + 1) << kDrawRangeShift) - 1);
+    loop.rangeClass[range] = static_cast<int8_t>(atFirst == atLast ? atFirst : -1);
+  }
+}
 
+// The buckets and the loose thresholds; whether the composed-map forms can run the machine.
+void prepareBuckets(TrialLoopTables& loop, const Machine& machine) {
   int32_t dearest = 0;
   for (int32_t level = 0; level <= machine.top; ++level)
     if (machine.levels[level].cokePerAttempt > dearest)
       dearest = machine.levels[level].cokePerAttempt;
 
   // Draw m is (upper word << 21 | lower word >> 11), so m < t when upper < t >> 21 and m >= t
-  // when upper > t >> 21: the upper word decides every threshold except one equal to it.
+  // when upper > t >> 21: the upper word decides every threshold except one equal to it, and
+  // one whose lower 21 bits are zero (then m < t exactly when upper < t >> 21).
   DrawBuckets& buckets = loop.buckets;
   std::memset(&buckets, 0, sizeof buckets);
-  bool shareBucket = false;
-  bool notSplit = false;
-  const int32_t thresholds = loop.drawClasses - 1;
-  for (int b = 0; b < kBuckets; ++b) {
-    const uint64_t first = uint64_t(b) << kBucketShift;
-    const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
-    int inside = 0;
-    for (int32_t j = 0; j < thresholds && loop.fewestLevelsSucceeded + j <= machine.top; ++j) {
-      const uint64_t t = loop.rules.thresholds[loop.fewestLevelsSucceeded + j] >> 21;
-      if (t > last) ++buckets.leastClass[b];
-      if (t >= first && t <= last) {
-        ++inside;
-        buckets.threshold[b] = static_cast<uint32_t>(t);
-      }
+  bool loose[kMaxMachineLevels] = {};
+  for (int32_t j = 0; j < loop.distinctThresholds; ++j) {
+    const uint64_t t = loop.classThresholds[j] >> 21;
+    const int b = static_cast<int>(t >> kBucketShift);
+    const bool onTheBucketsStart =
+        t == uint64_t(b) << kBucketShift && (loop.classThresholds[j] & 0x1FFFFF) == 0;
+    if (onTheBucketsStart) continue;
+    const uint8_t sub = static_cast<uint8_t>(t >> kPrefixShift);
+    if (buckets.threshold[b] == 0 && sub != 0 && t != 0) {
+      buckets.threshold[b] = static_cast<uint32_t>(t);
+      buckets.subThreshold[b] = sub;
+    } else {
+      loose[j] = true;
+      buckets.looseThreshold[buckets.looseCount] = static_cast<uint32_t>(t);
+      buckets.loosePrefix[buckets.looseCount] = static_cast<int16_t>(t >> kPrefixShift);
+      ++buckets.looseCount;
     }
-    if (inside > 1) shareBucket = true;
+  }
+  for (int b = 0; b < kBuckets; ++b) {
+    const uint64_t last = (uint64_t(b + 1) << kBucketShift) - 1;
+    for (int32_t j = 0; j < loop.distinctThresholds; ++j)
+      if (!loose[j] && (loop.classThresholds[j] >> 21) > last) ++buckets.leastClass[b];
     buckets.leastPlusOne[b] = static_cast<uint8_t>(buckets.leastClass[b] + 1);
-    const uint32_t threshold = buckets.threshold[b];
-    const bool hasOne = inside > 0 && threshold != 0;
-    buckets.subThreshold[b] = hasOne ? static_cast<uint8_t>(threshold >> (kBucketShift - 8)) : 0;
-    // A zero byte would mean "no threshold"; bucket 0 must have none, as padding draws land there.
-    if (inside > 0 && (buckets.subThreshold[b] == 0 || b == 0)) notSplit = true;
   }
 
-  ComposedMapsDecline decline = ComposedMapsDecline::None;
-  if (!loop.rules.chancesNeverRise) {
-    decline = ComposedMapsDecline::ChancesRise;
-  } else if (loop.stateCount > kCopyOffset) {
-    decline = ComposedMapsDecline::TooManyStates;
-  } else if (kDrawsPerGroup * dearest > 255) {
-    decline = ComposedMapsDecline::GroupCokeOverAByte;
-  } else if (shareBucket) {
-    decline = ComposedMapsDecline::ThresholdsShareBucket;
-  }
-  loop.avx512Decline = decline;
-  loop.avx2Decline = decline == ComposedMapsDecline::None && notSplit
-                         ? ComposedMapsDecline::ThresholdNotSplit
-                         : decline;
+  loop.groupCokeOverAByte = kDrawsPerGroup * dearest > 255;
+  const bool scalarPacks = loop.rules.chancesNeverRise && loop.rules.failureFieldsFit;
+  loop.machineDecline = ComposedMapsDecline::None;
+  if (loop.stateCount > kCopyOffset)
+    loop.machineDecline = ComposedMapsDecline::TooManyStates;
+  else if (scalarPacks && buckets.looseCount > kMostLooseThresholdsBeforeScalar)
+    loop.machineDecline = ComposedMapsDecline::LooseOutrunScalar;
 }
 
 // The maps of one draw and of two in a row, for the pass's target.
@@ -102,13 +111,15 @@ void prepareMaps(TrialLoopTables& loop, const SimulationParameters& parameters) 
     loop.stepCoke[state] =
         static_cast<uint8_t>(state == reached ? 0 : machine.levels[state].cokePerAttempt);
   for (int32_t drawClass = 0; drawClass < loop.drawClasses; ++drawClass) {
-    const int32_t succeeded = drawClass + loop.fewestLevelsSucceeded;
+    // Every draw of the class succeeds at the same levels as its least one.
+    const uint64_t least =
+        drawClass < loop.distinctThresholds ? loop.classThresholds[drawClass] : 0;
     for (int32_t state = 0; state < states; ++state) {
       int32_t next = state;
       bool losesPiece = false;
       if (state == reached) {
         // stays
-      } else if (state < succeeded) {
+      } else if (least < loop.rules.thresholds[state]) {
         next = state + 1 == parameters.targetLevel ? reached : state + 1;
       } else {
         next = machine.levels[state].levelAfterFailure;
@@ -161,20 +172,25 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
   switch (decline) {
     case ComposedMapsDecline::None:
       return "none";
-    case ComposedMapsDecline::ChancesRise:
-      return "a success chance rises with the level";
     case ComposedMapsDecline::TooManyStates:
       return "two copies of a map over the levels do not fit 64 bytes";
     case ComposedMapsDecline::GroupCokeOverAByte:
       return "the coke of 8 attempts at the dearest price exceeds 255";
-    case ComposedMapsDecline::ThresholdsShareBucket:
-      return "two success chances lie within the same 1/32";
-    case ComposedMapsDecline::ThresholdNotSplit:
-      return "a success chance lies below 1/32 or less than 1/8192 above a multiple of 1/32";
+    case ComposedMapsDecline::LooseOutrunScalar:
+      static_assert(kMostLooseThresholdsBeforeScalar == 12, "the reason names the count");
+      return "more than 12 success chances share a 1/32 with another, and the scalar form runs "
+             "this machine faster";
     case ComposedMapsDecline::OutcomesBeyondLevels:
       return "an attempt can destroy the piece beside failing, or is protected";
   }
   return "unknown";
+}
+
+ComposedMapsDecline composedMapsDecline(const TrialLoopTables& loop) {
+  if (loop.machineDecline != ComposedMapsDecline::None) return loop.machineDecline;
+  // Without costs the loop never reads a group's coke.
+  if (loop.countsCosts && loop.groupCokeOverAByte) return ComposedMapsDecline::GroupCokeOverAByte;
+  return ComposedMapsDecline::None;
 }
 
 void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,
@@ -184,10 +200,12 @@ void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,
   if (!sameMachine(loop.machine, machine) || loop.stateCount == 0) {
     loop.machine = machine;
     prepareFourfoldRules(loop.rules, machine);
-    prepareClasses(loop, machine);
+    loop.targetReached = machine.top + 1;
+    loop.stateCount = machine.top + 2;
+    prepareDrawClasses(loop);
+    prepareBuckets(loop, machine);
     loop.outcomesBeyondLevels = hasOutcomesBeyondLevels(machine);
-    if (loop.outcomesBeyondLevels)
-      loop.avx2Decline = loop.avx512Decline = ComposedMapsDecline::OutcomesBeyondLevels;
+    if (loop.outcomesBeyondLevels) loop.machineDecline = ComposedMapsDecline::OutcomesBeyondLevels;
   }
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;

@@ -24,8 +24,9 @@ namespace {
 
 // Draws are classified from 13 bits of their upper word, sixteen in 16-bit lanes of a register:
 // the bucket (its top five bits, as in the AVX-512 form) and the byte below it, compared with the
-// same byte of the bucket's threshold (DrawBuckets::subThreshold). Equal bytes leave the draw
-// undecided, and the vector is then classified exactly (about one vector in 40).
+// same byte of the bucket's threshold (DrawBuckets::subThreshold), and all 13 with each loose
+// threshold's. Equal bytes leave the draw undecided, and the vector is then classified exactly
+// (about one vector in 40 for the design's machine).
 
 // The bytes of a 32-entry byte table at the indices in `low` (each index plus 0x70, saturated:
 // 16 and up have the top bit set, which the shuffle reads as zero) and `high` (each index less
@@ -52,7 +53,7 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const TrialLoopTables& loo
                                                       const uint32_t* words, int32_t count) {
   // 13 bits of each upper word, low in each 64-bit lane, two registers' worth interleaved in each
   // 32-bit lane, then packed to 16 bits: draws 0,4,1,5,8,12,9,13 and 2,6,3,7,10,14,11,15.
-  constexpr int kDropped = 32 + kBucketShift - 8;
+  constexpr int kDropped = 32 + kPrefixShift;
   const auto interleave = [&](__m256i a, __m256i b) ENHANCE_AVX2_LOOP_TARGET {
     return _mm256_or_si256(_mm256_srli_epi64(a, kDropped),
                            _mm256_slli_epi64(_mm256_srli_epi64(b, kDropped), 32));
@@ -64,11 +65,16 @@ ENHANCE_AVX2_LOOP_TARGET inline __m128i classifyWords(const TrialLoopTables& loo
   const __m256i threshold = lookup(loop.buckets.subThreshold, low, high);
   // At or above the threshold byte: one class less than the bucket's least plus one.
   const __m256i atOrAbove = _mm256_cmpeq_epi8(_mm256_max_epu8(bits, threshold), bits);
-  const __m256i classes =
-      _mm256_and_si256(_mm256_add_epi8(lookup(loop.buckets.leastPlusOne, low, high), atOrAbove),
-                       _mm256_set1_epi16(0xFF));
-  const __m256i undecided = _mm256_andnot_si256(
+  __m256i classes = _mm256_add_epi8(lookup(loop.buckets.leastPlusOne, low, high), atOrAbove);
+  __m256i undecided = _mm256_andnot_si256(
       _mm256_cmpeq_epi8(threshold, _mm256_setzero_si256()), _mm256_cmpeq_epi8(bits, threshold));
+  // The loose thresholds, on all 13 bits (the class in the low byte never carries).
+  for (int32_t k = 0; k < loop.buckets.looseCount; ++k) {
+    const __m256i prefix = _mm256_set1_epi16(loop.buckets.loosePrefix[k]);
+    classes = _mm256_sub_epi16(classes, _mm256_cmpgt_epi16(prefix, bits));
+    undecided = _mm256_or_si256(undecided, _mm256_cmpeq_epi16(bits, prefix));
+  }
+  classes = _mm256_and_si256(classes, _mm256_set1_epi16(0xFF));
   if ((_mm256_movemask_epi8(undecided) & 0x55555555) != 0) [[unlikely]] {
     alignas(16) uint8_t exact[kDrawsPerVector];
     for (int32_t i = 0; i < kDrawsPerVector; ++i)

@@ -9,7 +9,8 @@
 // loop takes. The classes of a block's draws are worked out once, for all the sets of a batch
 // that take them; the groups start wherever a set does, and are padded with "no draw" at the
 // block's end. A machine runs here only if a state fits a byte lane, two copies of a map fit 64
-// bytes, and a group's coke a byte: checked when the tables are built (level_maps.cpp).
+// bytes, and (where costs are counted) a group's coke a byte: checked when the tables are built
+// (level_maps.cpp).
 #include "simulator/engine/internal/trial_loop_forms.h"
 
 #if defined(ENHANCE_X86_64_FORMS)
@@ -42,24 +43,30 @@ ENHANCE_AVX512_CLASSIFY_TARGET inline __m512i classifyWords(const TrialLoopTable
       _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
   const __m512i upper = _mm512_permutex2var_epi32(lower, oddLanes, higher);
   const __m512i bucket = _mm512_srli_epi32(upper, kBucketShift);
-  const __m512i* least = reinterpret_cast<const __m512i*>(loop.buckets.leastClass);
-  const __m512i* thresholds = reinterpret_cast<const __m512i*>(loop.buckets.threshold);
-  const __m512i threshold = _mm512_permutex2var_epi32(_mm512_loadu_si512(thresholds), bucket,
-                                                      _mm512_loadu_si512(thresholds + 1));
-  const __m512i leastClasses =
-      _mm512_permutex2var_epi32(_mm512_loadu_si512(least), bucket, _mm512_loadu_si512(least + 1));
-  const __m512i oneMore = _mm512_add_epi32(leastClasses, _mm512_set1_epi32(1));
-  const __m512i noDraw = _mm512_set1_epi32(loop.noDraw);
-  if (_mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold) != 0) [[unlikely]] {
-    alignas(64) uint32_t classes[kDrawsPerVector];
-    for (int32_t i = 0; i < kDrawsPerVector; ++i)
-      classes[i] = static_cast<uint32_t>(i < count ? drawClass(loop, drawBits53(words + 2 * i))
-                                                   : loop.noDraw);
-    return _mm512_load_si512(classes);
+  const auto byBucket = [&](const uint32_t* table) ENHANCE_AVX512_CLASSIFY_TARGET {
+    const __m512i* halves = reinterpret_cast<const __m512i*>(table);
+    return _mm512_permutex2var_epi32(_mm512_loadu_si512(halves), bucket,
+                                     _mm512_loadu_si512(halves + 1));
+  };
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i least = byBucket(loop.buckets.leastClass);
+  const __m512i threshold = byBucket(loop.buckets.threshold);
+  __mmask16 undecided = _mm512_mask_cmpeq_epi32_mask(drawn, upper, threshold);
+  __m512i classes =
+      _mm512_mask_add_epi32(least, _mm512_cmplt_epu32_mask(upper, threshold), least, one);
+  for (int32_t k = 0; k < loop.buckets.looseCount; ++k) {
+    const __m512i loose = _mm512_set1_epi32(static_cast<int32_t>(loop.buckets.looseThreshold[k]));
+    undecided |= _mm512_mask_cmpeq_epi32_mask(drawn, upper, loose);
+    classes = _mm512_mask_add_epi32(classes, _mm512_cmplt_epu32_mask(upper, loose), classes, one);
   }
-  return _mm512_mask_mov_epi32(
-      noDraw, drawn,
-      _mm512_mask_mov_epi32(leastClasses, _mm512_cmplt_epu32_mask(upper, threshold), oneMore));
+  if (undecided != 0) [[unlikely]] {
+    alignas(64) uint32_t exact[kDrawsPerVector];
+    for (int32_t i = 0; i < kDrawsPerVector; ++i)
+      exact[i] = static_cast<uint32_t>(i < count ? drawClass(loop, drawBits53(words + 2 * i))
+                                                 : loop.noDraw);
+    return _mm512_load_si512(exact);
+  }
+  return _mm512_mask_mov_epi32(_mm512_set1_epi32(loop.noDraw), drawn, classes);
 }
 
 // The same from memory, reading only the words of the draws: the last vector of a block ends at

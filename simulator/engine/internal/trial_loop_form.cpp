@@ -24,9 +24,8 @@ namespace {
 internal::ComposedMapsDecline declineOf(TrialLoopForm form, const TrialLoopTables& loop) {
   switch (form) {
     case TrialLoopForm::kAvx512:
-      return loop.avx512Decline;
     case TrialLoopForm::kAvx2:
-      return loop.avx2Decline;
+      return internal::composedMapsDecline(loop);
     case TrialLoopForm::kScalar:
       break;
   }
@@ -58,9 +57,10 @@ TrialLoopForm formRunning(const TrialLoopTables& loop) {
 }
 
 const char* formDeclinesMachine(TrialLoopForm form, const Machine& machine) {
-  // The tables are large for the stack; the machine's part is what decides.
+  // The tables are large for the stack; the machine's part decides, for a pass that counts costs
+  // (which a dear machine's coke may decline).
   const auto loop = std::make_unique<TrialLoopTables>();
-  prepareTrialLoopTables(*loop, machine, {0, 1, 1, 1.0, 0, 0}, PassPlan{});
+  prepareTrialLoopTables(*loop, machine, {0, 1, 1, 1.0, 1, 1}, PassPlan{});
   return formDeclineReason(form, *loop);
 }
 

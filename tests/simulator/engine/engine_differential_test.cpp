@@ -191,24 +191,27 @@ TEST(EngineDifferential, TrialLoopMatchesThePlainLoopSetForSet) {
   onEveryPath([](const char*) { randomSetsMatch(kDesignMachine, 3000); });
 }
 
-// Other machines: each fast form accepts the first three (so that it, not the scalar form, runs
-// their sets) and declines the last, whose sets the scalar form then runs.
+// Other machines, each of which every fast form accepts (so that it, not the scalar form, runs
+// their sets): distinct chances, repeated and crowded ones, chances that rise with the level.
 TEST(EngineDifferential, OtherMachinesMatchThePlainLoopSetForSet) {
   struct Case {
     const char* name;
     const Machine* machine;
-    bool fastFormsAccept;
   };
-  const Case cases[] = {{"twenty levels", &kTwentyLevels, true},
-                        {"every failure loses", &kEveryFailureLoses, true},
-                        {"two levels", &kTwoLevelsDropping, true},
-                        {"rising chances", &kRisingChances, false}};
+  const Case cases[] = {{"twenty levels", &kTwentyLevels},
+                        {"every failure loses", &kEveryFailureLoses},
+                        {"two levels", &kTwoLevelsDropping},
+                        {"repeated chances", &kRepeatedChances},
+                        {"honing", &kHoning},
+                        {"edge chances", &kEdgeChances},
+                        {"rising twenty", &kRisingTwenty},
+                        {"rising chances", &kRisingChances}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto loop = std::make_unique<TrialLoopTables>();
     prepareTrialLoopTables(*loop, *c.machine, {0, 1, 1, 1.0, 0, 0}, PassPlan{1, 0.0});
     for (TrialLoopForm form : {TrialLoopForm::kAvx2, TrialLoopForm::kAvx512})
-      EXPECT_EQ(formDeclineReason(form, *loop) == nullptr, c.fastFormsAccept) << formName(form);
+      EXPECT_EQ(formDeclineReason(form, *loop), nullptr) << formName(form);
     onEveryPath([&](const char*) { randomSetsMatch(*c.machine, 1000); });
   }
 }
@@ -266,40 +269,55 @@ TEST(EngineDifferential, SetsEndingAtEveryPositionInABlockMatch) {
 
 // Fast forms may classify a draw by its upper word, which leaves it undecided only when that word
 // is a threshold's: draws just at and just below every level's threshold, in a random order
-// among ordinary draws.
+// among ordinary draws, on machines whose buckets hold one threshold, several, equal ones, or
+// thresholds on a bucket's edge.
 TEST(EngineDifferential, DrawsOnTheThresholdsMatch) {
-  std::vector<uint64_t> edges;
-  for (const LevelRule& rule : kDesignMachine.levels) {
-    const uint64_t t = drawThreshold(rule.successChance);
-    if (t == 0 || t >= (uint64_t{1} << 53)) continue;
-    edges.push_back(t);
-    edges.push_back(t - 1);
-  }
-  std::mt19937 choose(4242);
-  onEveryPath([&](const char*) {
-    auto fast = std::make_unique<RandomGenerator>();
-    auto plain = std::make_unique<RandomGenerator>();
-    auto trace = std::make_unique<LevelTrace>();
-    auto loop = std::make_unique<TrialLoopTables>();
-    for (int round = 0; round < 40; ++round) {
-      seedWithInteger(*fast, round);
-      nextUint32(*fast);
-      testing::scriptWords(*fast, {});
-      for (int draw = 0; draw < drawsPerBlock() - 1; ++draw) {
-        if (choose() % 4 != 0) continue;
-        const uint64_t m = edges[choose() % edges.size()] << 11;
-        testing::scriptWordAt(*fast, 2 * draw, static_cast<uint32_t>(m));
-        testing::scriptWordAt(*fast, 2 * draw + 1, static_cast<uint32_t>(m >> 32));
-      }
-      *plain = *fast;
-      const SimulationParameters p{round % 16, round % 2 == 0 ? 16 : 14, 300, 1.0, 1, 1};
-      for (int set = 0; set < 4; ++set) {
-        ASSERT_EQ(engineSet(*fast, p, *loop, *trace), plainTalliedSet(*plain, p))
-            << "round " << round << ", set " << set;
-      }
-      ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
+  struct Case {
+    const char* name;
+    const Machine* machine;
+  };
+  const Case cases[] = {{"design", &kDesignMachine},
+                        {"repeated chances", &kRepeatedChances},
+                        {"honing", &kHoning},
+                        {"edge chances", &kEdgeChances},
+                        {"rising twenty", &kRisingTwenty}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint64_t> edges;
+    for (const LevelRule& rule : c.machine->levels) {
+      const uint64_t t = drawThreshold(rule.successChance);
+      if (t == 0 || t >= (uint64_t{1} << 53)) continue;
+      edges.push_back(t);
+      edges.push_back(t - 1);
     }
-  });
+    std::mt19937 choose(4242);
+    const int32_t top = c.machine->top;
+    onEveryPath([&](const char*) {
+      auto fast = std::make_unique<RandomGenerator>();
+      auto plain = std::make_unique<RandomGenerator>();
+      auto trace = std::make_unique<LevelTrace>();
+      auto loop = std::make_unique<TrialLoopTables>();
+      for (int round = 0; round < 40; ++round) {
+        seedWithInteger(*fast, round);
+        nextUint32(*fast);
+        testing::scriptWords(*fast, {});
+        for (int draw = 0; draw < drawsPerBlock() - 1; ++draw) {
+          if (choose() % 4 != 0) continue;
+          const uint64_t m = edges[choose() % edges.size()] << 11;
+          testing::scriptWordAt(*fast, 2 * draw, static_cast<uint32_t>(m));
+          testing::scriptWordAt(*fast, 2 * draw + 1, static_cast<uint32_t>(m >> 32));
+        }
+        *plain = *fast;
+        const SimulationParameters p{round % top, round % 2 == 0 ? top : top - 2, 300, 1.0, 1, 1};
+        for (int set = 0; set < 4; ++set) {
+          ASSERT_EQ(engineSet(*fast, p, *loop, *trace, *c.machine),
+                    plainTalliedSet(*plain, p, *c.machine))
+              << "round " << round << ", set " << set;
+        }
+        ASSERT_EQ(nextUint32(*fast), nextUint32(*plain)) << "the streams parted";
+      }
+    });
+  }
 }
 
 // The same for draws the fast forms classify as the refill makes them: seeds whose first block

@@ -26,7 +26,7 @@ Machine withLevel(Machine machine, int32_t level, LevelRule rule) {
 }
 
 std::unique_ptr<TrialLoopTables> tablesFor(const Machine& machine,
-                                           const SimulationParameters& p = {0, 1, 1, 1.0, 0, 0}) {
+                                           const SimulationParameters& p = {0, 1, 1, 1.0, 1, 1}) {
   auto loop = std::make_unique<TrialLoopTables>();
   prepareTrialLoopTables(*loop, machine, p, PassPlan{1, 0.0});
   return loop;
@@ -72,51 +72,60 @@ TEST(OtherMachines, FailureConstantHoldsTheMachinesThatFitIt) {
   }
 }
 
-// The composed-map forms decline a machine they cannot hold, with the reason; the scalar form
-// declines none.
+// A machine whose 8 attempts' coke passes a byte: the composed maps cannot carry its costs.
+const Machine kDearCoke = withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32});
+
+// The composed-map forms decline a machine they cannot hold in a pass that counts costs, with the
+// reason; the scalar form declines none.
 TEST(OtherMachines, FastFormsDeclineTheMachinesTheyCannotHold) {
   struct Case {
     const char* name;
     Machine machine;
-    bool avx512Runs;
-    bool avx2Runs;
+    bool fastFormsRun;
   };
   const Case cases[] = {
-      {"design", kDesignMachine, true, true},
-      {"twenty levels", kTwentyLevels, true, true},
-      {"rising chances", kRisingChances, false, false},
-      {"coke 32 an attempt: 8 of them pass 255", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 32}),
-       false, false},
-      {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true, true},
-      {"0.61 and 0.60 share a 1/32", withLevel(kTwentyLevels, 9, {0.61, 5, true, 9}), false, false},
-      {"0.5 is a multiple of 1/32", withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3}), true, false},
-      {"0.02 lies below 1/32",
-       withLevel(withLevel(kTwoLevelsDropping, 0, {0.5001, 0, false, 3}), 1, {0.02, 0, true, 5}), true,
-       false},
+      {"design", kDesignMachine, true},
+      {"twenty levels", kTwentyLevels, true},
+      {"rising chances", kRisingChances, true},
+      {"repeated chances", kRepeatedChances, true},
+      {"edge chances", kEdgeChances, true},
+      {"coke 32 an attempt: 8 of them pass 255", kDearCoke, false},
+      {"coke 31 an attempt fits", withLevel(kTwoLevelsDropping, 1, {0.35, 0, true, 31}), true},
+      // One threshold in the bucket's table, the rest loose.
+      {"13 chances in one 1/32: 12 loose", crowdedBelowOneIn32(kDesignMachine, 13), true},
+      {"14 chances in one 1/32, the scalar form packs the rules",
+       crowdedBelowOneIn32(kDesignMachine, 14), false},
+      {"14 chances in one 1/32, 20 levels", crowdedBelowOneIn32(kTwentyLevels, 14), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto loop = tablesFor(c.machine);
     EXPECT_EQ(formDeclineReason(TrialLoopForm::kScalar, *loop), nullptr);
-    EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx512, *loop) == nullptr, c.avx512Runs);
-    EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx2, *loop) == nullptr, c.avx2Runs);
-    EXPECT_EQ(formDeclinesMachine(TrialLoopForm::kAvx2, c.machine) == nullptr, c.avx2Runs);
+    for (TrialLoopForm form : {TrialLoopForm::kAvx2, TrialLoopForm::kAvx512}) {
+      EXPECT_EQ(formDeclineReason(form, *loop) == nullptr, c.fastFormsRun) << formName(form);
+      EXPECT_EQ(formDeclinesMachine(form, c.machine) == nullptr, c.fastFormsRun) << formName(form);
+    }
   }
-  const auto rising = tablesFor(kRisingChances);
-  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *rising),
-               "a success chance rises with the level");
+  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx512, *tablesFor(kDearCoke)),
+               "the coke of 8 attempts at the dearest price exceeds 255");
+  EXPECT_STREQ(formDeclineReason(TrialLoopForm::kAvx2,
+                                 *tablesFor(crowdedBelowOneIn32(kDesignMachine, 14))),
+               "more than 12 success chances share a 1/32 with another, and the scalar form "
+               "runs this machine faster");
+  // A pass without costs never reads a group's coke.
+  const auto uncounted = tablesFor(kDearCoke, {0, 1, 1, 1.0, 0, 0});
+  EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx512, *uncounted), nullptr);
+  EXPECT_EQ(formDeclineReason(TrialLoopForm::kAvx2, *uncounted), nullptr);
 }
 
 // A forced form that declines the machine hands the sets to the fastest slower form that can.
 TEST(OtherMachines, ADecliningFormHandsTheSetsOn) {
-  const Machine halfChance = withLevel(kTwoLevelsDropping, 0, {0.5, 0, false, 3});
   for (TrialLoopForm form : kAllTrialLoopForms) {
     if (!forceForm(form)) continue;
     SCOPED_TRACE(formName(form));
-    EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), TrialLoopForm::kScalar);
-    EXPECT_EQ(formRunning(*tablesFor(halfChance)),
-              form == TrialLoopForm::kAvx512 ? TrialLoopForm::kAvx512 : TrialLoopForm::kScalar);
-    EXPECT_EQ(formRunning(*tablesFor(kTwentyLevels)), form);
+    EXPECT_EQ(formRunning(*tablesFor(kDearCoke)), TrialLoopForm::kScalar);
+    EXPECT_EQ(formRunning(*tablesFor(kDearCoke, {0, 1, 1, 1.0, 0, 0})), form);
+    EXPECT_EQ(formRunning(*tablesFor(kRisingChances)), form);
   }
   forceForm(fastestForm<TrialLoopForm>());
 }
@@ -141,10 +150,15 @@ const MachineCase kMachineCases[] = {
     {"every failure loses, +0 to +6", &kEveryFailureLoses, {0, 6, 300, 6000, 1, 1}},
     {"two levels, +0 to +2", &kTwoLevelsDropping, {0, 2, 12, 40000, 1, 1}},
     {"two levels, +2 to +1", &kTwoLevelsDropping, {2, 1, 5, 40000, 1, 1}},
+    {"repeated chances, +0 to +15", &kRepeatedChances, {0, 15, 2000, 3000, 1, 1}},
+    {"honing, +0 to +9", &kHoning, {0, 9, 300, 6000, 1, 1}},
+    {"edge chances, +0 to +8", &kEdgeChances, {0, 8, 300, 6000, 1, 1}},
+    {"rising twenty, +8 to +14", &kRisingTwenty, {8, 14, 200, 6000, 1, 1}},
+    {"dear coke, no tallies", &kDearCoke, {0, 2, 12, 40000, 0, 0}},
 };
 
 // Every form, on 1, 2 and 8 threads, gives the scalar form's one-thread pass: the same successful
-// sets and tallies, and the generator left at the same place.
+// sets and tallies, and the generator left at the same place. Each form runs the pass itself.
 TEST(OtherMachines, EveryFormAndThreadCountGivesTheSamePass) {
   auto reference = newPassResults();
   auto results = newPassResults();
@@ -160,6 +174,7 @@ TEST(OtherMachines, EveryFormAndThreadCountGivesTheSamePass) {
     ASSERT_GT(reference->successfulSets, 10.0);
     for (TrialLoopForm form : kAllTrialLoopForms) {
       if (!forceForm(form)) continue;
+      EXPECT_EQ(formRunning(*tablesFor(*c.machine, c.p)), form) << formName(form);
       for (int threads : {1, 2, 8}) {
         SCOPED_TRACE(std::string(formName(form)) + " on " + std::to_string(threads));
         resetPassResults(*results);
