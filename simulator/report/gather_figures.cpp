@@ -39,6 +39,12 @@ void gatherOwnedFigures(ReportFigures& f, const ExactReport& exact, int32_t targ
     f.fromEachStart.push_back({start, static_cast<double>(m.attempts), static_cast<double>(m.coke),
                                static_cast<double>(m.pieces), static_cast<double>(m.cost)});
   }
+  f.protectionPrice = exact.asked.prices.protection;
+  for (int32_t i = 0; i < exact.protection.count; ++i)
+    f.protection.push_back({exact.protection.protectFrom[i],
+                            static_cast<double>(exact.protection.costMean[i]),
+                            static_cast<double>(exact.protection.costSd[i]),
+                            i == exact.protection.cheapest});
   const CheapestPlan& plan = exact.plan;
   for (int32_t level = 0; level < target; ++level) {
     f.planAtLevel.push_back({level, plan.atLevel[level]});

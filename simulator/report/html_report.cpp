@@ -315,6 +315,30 @@ void writeBothTable(std::string& page, const ReportFigures& f) {
   page += "</table>\n";
 }
 
+// On a machine with protection: the cost of each choice of where to protect from, the cheapest
+// marked.
+void writeProtectionTable(std::string& page, const ReportFigures& f) {
+  if (f.protection.empty()) return;
+  page += "<table id=\"protection-table\">\n";
+  std::string caption;
+  appendText(caption, TextId::protectionTableCaption, groupedInteger(f.protectionPrice).c_str());
+  captionOf(page, caption);
+  headerRow(page, {TextId::columnProtectFrom, TextId::columnCost, TextId::columnCostSd});
+  for (const ReportFigures::ProtectionRow& r : f.protection) {
+    const std::string id = r.from < 0 ? "none" : std::to_string(r.from);
+    appendf(page, "<tr id=\"protect-from-%s\"%s><th>", id.c_str(),
+            r.cheapest ? " class=\"cheapest\"" : "");
+    if (r.from < 0)
+      appendText(page, TextId::protectionCellNone);
+    else
+      appendText(page, TextId::protectionCellFrom, r.from);
+    if (r.cheapest) appendText(page, TextId::protectionCheapest);
+    page += "</th><td>" + formatted("%.4f", r.costMean) + "</td><td>" +
+            formatted("%.4f", r.costSd) + "</td></tr>\n";
+  }
+  page += "</table>\n";
+}
+
 // With prices: the cost, the means from every start, and the cheapest plan.
 void writeCosts(std::string& page, const ReportFigures& f) {
   if (!f.priced) return;
@@ -366,6 +390,7 @@ void writeCosts(std::string& page, const ReportFigures& f) {
   row(page, "plan-saving", formatted("%.4f", f.defaultCostMean - f.planCostMean),
       TextId::figurePlanSaving);
   page += "</table>\n";
+  writeProtectionTable(page, f);
 }
 
 // The player's log: each level's attempts against the published chance, then the verdict of the

@@ -99,6 +99,14 @@ struct ReportFigures {
     double attempts, coke, equipment, cost;
   };
   std::vector<StartRow> fromEachStart;
+  // On a machine with protection: each choice of where to protect from (-1: nowhere).
+  struct ProtectionRow {
+    int32_t from;
+    double costMean, costSd;
+    bool cheapest;
+  };
+  std::vector<ProtectionRow> protection;
+  int64_t protectionPrice;
   // The cheapest plan: -1 goes on (after a loss, takes the replacement), else the level bought.
   struct PlanRow {
     int32_t level;

@@ -433,6 +433,30 @@ TEST(HtmlReport, APlayersLogIsATableOfItsOwn) {
   expectRowsShow(page, expected);
 }
 
+// On a machine with protection, the cost of each choice of where to protect from is a table of its
+// own, each row showing what the JSON gives for it.
+TEST(HtmlReport, TheProtectionTableIsATableOfItsOwn) {
+  REQUIRE_TOOL(testing::html5libAvailable(), "python3-html5lib");
+  testing::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/protection.html";
+  const testing::CommandLineRun run = testing::runSimulatorWithArguments(
+      {"--exact", "--start", "0", "--target", "6", "--attempts", "100", "--format", "json",
+       "--rules", ENHANCE_PROTECTION_RULES, "--coke-price", "1", "--protection-price", "20",
+       "--report", path});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const nlohmann::json json = testing::parsedJson(run.output);
+  std::map<std::string, std::vector<double>> expected;
+  for (const nlohmann::json& row : json["exact"]["protection_table"])
+    expected["protect-from-" + (row["protect_from"].is_null()
+                                    ? std::string("none")
+                                    : std::to_string(row["protect_from"].get<int>()))] = {
+        row["cost_mean"].get<double>(), row["cost_sd"].get<double>()};
+  ASSERT_EQ(expected.size(), 6u);  // none, then +1..+5
+  const PageFacts page = parsePageFile(path);
+  ASSERT_EQ(page.parserStatus, 0) << page.parserOutput;
+  expectRowsShow(page, expected);
+}
+
 TEST(HtmlReport, WriteErrorIsReportedWithItsReason) {
   auto sample = testing::sampleReport(1000, 700);
   FILE* full = std::fopen("/dev/full", "w");
