@@ -6,8 +6,9 @@
 // leave a residue of a few 1e-18 either side of 0 after that rounding; likewise just below 1.
 // The player meant 0 or 1 there, so a result within kBonusSnap of either counts as it: at or
 // below kBonusSnap is refused (no chance left), at or above 1 - kBonusSnap becomes 1, as does
-// anything above 1. kBonusSnap is far above every such residue and far below any chance a game
-// would print.
+// anything above 1 (on a level with a destroy chance d, 1 - d takes the place of 1: the bonus
+// raises the success, never the destruction). kBonusSnap is far above every such residue and far
+// below any chance a game would print.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,9 @@ inline BonusResult applyEventBonus(Machine& machine, EventBonus bonus) {
   for (int32_t level = 0; level < machine.top; ++level) {
     const double chance = machine.levels[level].successChance * bonus.scale + bonus.add / 100.0;
     if (!(chance > kBonusSnap)) return {BonusStatus::NoChanceLeft, level};
-    chances[level] = chance >= 1.0 - kBonusSnap ? 1.0 : chance;
+    // A destroy chance keeps its share: the success takes at most the rest.
+    const double room = 1.0 - machine.levels[level].destroyChance;
+    chances[level] = chance >= room - kBonusSnap ? room : chance;
   }
   for (int32_t level = 0; level < machine.top; ++level)
     machine.levels[level].successChance = chances[level];

@@ -80,5 +80,15 @@ TEST(EventBonus, ScalesThenAddsBelowTheTopOrRefuses) {
   }
 }
 
+// A destroy chance keeps its share: a bonus that would pass 1 - d leaves the success at 1 - d.
+TEST(EventBonus, LeavesADestroyChanceItsShare) {
+  Machine machine = machineWith(1.0, 0.5, 0.25);
+  machine.levels[1].destroyChance = 0.25;
+  ASSERT_EQ(applyEventBonus(machine, {1.0, 40.0}).status, BonusStatus::Applied);
+  EXPECT_EQ(machine.levels[1].successChance, 0.75);
+  EXPECT_EQ(machine.levels[1].destroyChance, 0.25);
+  EXPECT_TRUE(machineIsValid(machine));
+}
+
 }  // namespace
 }  // namespace enhance
