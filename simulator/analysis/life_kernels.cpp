@@ -24,16 +24,6 @@ StepsBySource bySource(const MachineChain& chain) {
   return b;
 }
 
-void visitedFrom(const MachineChain& chain, int32_t start, bool* visited) {
-  for (int32_t s = 0; s <= chain.reached; ++s) visited[s] = s == start;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int32_t i = 0; i < chain.stepCount; ++i)
-      if (visited[chain.steps[i].from] && !visited[chain.steps[i].to])
-        visited[chain.steps[i].to] = grew = true;
-  }
-}
-
 // A state left by one sure step that costs nothing is passed within the coke unit that reaches
 // it. Any other free step could fail and come back for nothing, which a walk over coke cannot
 // take (the set would never spend its next unit): such a machine is not walked.

@@ -46,6 +46,17 @@ struct MachineChain {
 // a success from the target itself goes on up. 1 <= target <= machine.top.
 MachineChain chainFor(const Machine& machine, int32_t target);
 
+// The states a set from `start` can ever stand on (`reached` included when it can get there).
+inline void visitedFrom(const MachineChain& chain, int32_t start, bool* visited) {
+  for (int32_t s = 0; s <= chain.reached; ++s) visited[s] = s == start;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int32_t i = 0; i < chain.stepCount; ++i)
+      if (visited[chain.steps[i].from] && !visited[chain.steps[i].to])
+        visited[chain.steps[i].to] = grew = true;
+  }
+}
+
 inline long double exactChance(const ChainStep& step) {
   return step.exact;
 }

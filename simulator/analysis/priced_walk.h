@@ -107,17 +107,6 @@ void solveFreeExits(PricedWalk<Real>& w, const bool* isFree) {
   }
 }
 
-// The levels a set from `start` can ever stand on.
-inline void visitedFrom(const MachineChain& chain, int32_t start, bool* visited) {
-  for (int32_t s = 0; s <= chain.reached; ++s) visited[s] = s == start;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int32_t i = 0; i < chain.stepCount; ++i)
-      if (visited[chain.steps[i].from] && !visited[chain.steps[i].to])
-        visited[chain.steps[i].to] = grew = true;
-  }
-}
-
 }  // namespace priced_walk_detail
 
 // Moves what stands on the free states of `layer` to where they lead out.
@@ -141,7 +130,7 @@ WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t s
   w.chain = chainFor(machine, target);
   if (!w.chain.reachable[start]) return WalkStart::kNeverReached;
   bool visited[kChainStates];
-  priced_walk_detail::visitedFrom(w.chain, start, visited);
+  visitedFrom(w.chain, start, visited);
   int64_t unit = 0;
   int64_t largest = 0;
   bool freeStep[kChainStates] = {};
