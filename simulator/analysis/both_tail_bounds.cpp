@@ -30,12 +30,17 @@ struct LivesAt {
   std::vector<Real> reach;      // [r]
 };
 
-// A term that underflows counts as the least normal number: the sum stays an upper bound, as a
-// Chernoff bound needs, and never reads as 0 for a life that happens.
 Real sumAt(const Real* density, int64_t length, Real t) {
   const Real step = std::exp(t);
   Real z = 1.0L;
   Real sum = 0.0L;
+  for (int64_t c = 0; c < length; ++c, z *= step) sum += z * density[c];
+  // Underflow loses at most `length` terms below the least normal number: nothing beside a sum
+  // this large. Else each such term counts as that number, so that the sum stays an upper bound,
+  // as a Chernoff bound needs, and never reads as 0 for a life that happens.
+  if (sum >= kLeastNormal * 0x1p64L * static_cast<Real>(length)) return sum;
+  z = 1.0L;
+  sum = 0.0L;
   for (int64_t c = 0; c < length; ++c, z *= step) {
     const Real term = z * density[c];
     sum += term < kLeastNormal && density[c] != 0.0L ? kLeastNormal : term;
