@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace enhance {
@@ -10,6 +11,15 @@ namespace {
 
 using Real = long double;
 constexpr Real kInfinite = std::numeric_limits<Real>::infinity();
+constexpr Real kLeastNormal = std::numeric_limits<Real>::min();
+
+// log x for any positive long double. Some C libraries take long double's log through double's
+// (Emscripten's), where x below 1e-308 would read as 0: the exponent is split off first.
+Real logOf(Real x) {
+  int exponent = 0;
+  const Real fraction = std::frexp(x, &exponent);
+  return std::log(fraction) + static_cast<Real>(exponent) * std::numbers::ln2_v<Real>;
+}
 
 // The lives' generating functions at z = e^t.
 struct LivesAt {
@@ -25,6 +35,16 @@ Real sumAt(const Real* density, int64_t length, Real t) {
   Real z = 1.0L;
   Real sum = 0.0L;
   for (int64_t c = 0; c < length; ++c, z *= step) sum += z * density[c];
+  // Underflow loses at most `length` terms below the least normal number: nothing beside a sum
+  // this large. Else each such term counts as that number, so that the sum stays an upper bound,
+  // as a Chernoff bound needs, and never reads as 0 for a life that happens.
+  if (sum >= kLeastNormal * 0x1p64L * static_cast<Real>(length)) return sum;
+  z = 1.0L;
+  sum = 0.0L;
+  for (int64_t c = 0; c < length; ++c, z *= step) {
+    const Real term = z * density[c];
+    sum += term < kLeastNormal && density[c] != 0.0L ? kLeastNormal : term;
+  }
   return sum;
 }
 
@@ -58,7 +78,7 @@ Real normalise(std::vector<Real>& v) {
   for (const Real x : v) largest = std::max(largest, x);
   if (largest == 0.0L) return -kInfinite;
   for (Real& x : v) x /= largest;
-  return std::log(largest);
+  return logOf(largest);
 }
 
 // log of (first life's losses)(a life's losses)^n 1.
@@ -84,7 +104,7 @@ Real logLosses(const LivesAt& a, int64_t n) {
   }
   Real sum = 0.0L;
   for (const Real x : v) sum += x;
-  return logV + std::log(sum);
+  return logV + logOf(sum);
 }
 
 // H_n(z) = reach first + (first life's losses)(1 + A + ... + A^(n-1))(reach), by doubling.
@@ -151,8 +171,10 @@ double piecesBindBound(const LifeKernels& lives, int64_t coke, int64_t n) {
   if (lives.replacements == 0) return 0.0;
   const Real c = static_cast<Real>(coke);
   const Real least = leastOver(-64.0L, [&](Real t) {
+    // The losses can happen (the caller asks only then): a product that underflowed to nothing
+    // tells nothing.
     const Real f = logLosses(livesAt(lives, t), n) - t * c;
-    return std::isnan(f) ? kInfinite : f;
+    return std::isnan(f) || f == -kInfinite ? kInfinite : f;
   });
   return static_cast<double>(std::exp(std::min(least, 0.0L)));
 }
@@ -163,7 +185,7 @@ double cokeBindsBound(const LifeKernels& lives, int64_t coke, int64_t n) {
   const Real high = 11000.0L / static_cast<Real>(std::max<int64_t>(lives.length, 1));
   const Real least = leastOver(high, [&](Real t) {
     const Real h = reachWithin(livesAt(lives, t), n);
-    return std::isfinite(h) && h > 0.0L ? std::log(h) - t * c : h == 0.0L ? -kInfinite : kInfinite;
+    return std::isfinite(h) && h > 0.0L ? logOf(h) - t * c : h == 0.0L ? -kInfinite : kInfinite;
   });
   return static_cast<double>(std::exp(std::min(least, 0.0L)));
 }

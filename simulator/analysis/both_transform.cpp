@@ -7,6 +7,7 @@
 
 #include "simulator/analysis/compensated_sum.h"
 #include "simulator/analysis/fourier.h"
+#include "simulator/analysis/repeatable_math.h"
 
 namespace enhance {
 namespace {
@@ -95,13 +96,13 @@ void chancesWithinByTransform(const LifeKernels& lives, int64_t coke, const int6
   const int64_t span = powerOfTwoAtLeast(std::max<int64_t>(lives.length, 2));
   const int64_t n = std::max(powerOfTwoAtLeast(4 * (coke + 1)), span);
   const int64_t chunks = n / span;
-  const double logTheta = std::log(kTransformAliasing) / static_cast<double>(n);
+  const double logTheta = kLogTransformAliasing / static_cast<double>(n);
 
   const FourierTable table = fourierTable(span);
   const RootsOfUnity roots = rootsOfUnity(n);
   std::vector<double> damping(static_cast<size_t>(lives.length));
   for (int64_t c = 0; c < lives.length; ++c)
-    damping[static_cast<size_t>(c)] = std::exp(logTheta * static_cast<double>(c));
+    damping[static_cast<size_t>(c)] = repeatableExp(logTheta * static_cast<double>(c));
   // A start that is also where replacements start has the same lives: transformed once.
   int32_t first = 0;
   for (int32_t to = 0; to < r; ++to)
@@ -122,8 +123,8 @@ void chancesWithinByTransform(const LifeKernels& lives, int64_t coke, const int6
                    std::vector<Complex>(static_cast<size_t>(r * r))};
   std::vector<Complex> matrix(static_cast<size_t>(r * r)), power(matrix), sumSoFar(matrix),
       scratch(matrix), row(static_cast<size_t>(r));
-  const double undamp = std::exp(-logTheta * static_cast<double>(coke + 1));
-  const double inverseTheta = std::exp(-logTheta);
+  const double undamp = repeatableExp(-logTheta * static_cast<double>(coke + 1));
+  const double inverseTheta = repeatableExp(-logTheta);
   const uint64_t budgetUnits = static_cast<uint64_t>(coke + 1);
 
   // Points z = theta e^(2 pi i j / N), j = p + chunks q: one transform of length `span` per

@@ -16,6 +16,8 @@
 namespace enhance {
 
 inline constexpr double kTransformAliasing = 1e-14;
+// Its logarithm written out, not left to a C library's log: the same bits everywhere.
+inline constexpr double kLogTransformAliasing = -32.23619130191664;
 
 // chances[i]: within `coke` and at most losses[i] lost pieces, losses ascending and >= 0.
 void chancesWithinByTransform(const LifeKernels& lives, int64_t coke, const int64_t* losses,

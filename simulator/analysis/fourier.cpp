@@ -1,22 +1,15 @@
 #include "simulator/analysis/fourier.h"
 
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 #include <utility>
 
+#include "simulator/analysis/repeatable_math.h"
+
 namespace enhance {
-namespace {
-
-std::complex<double> root(int64_t k, int64_t n) {
-  const double angle = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-  return {std::cos(angle), std::sin(angle)};
-}
-
-}  // namespace
 
 FourierTable fourierTable(int64_t length) {
   FourierTable t{length, std::vector<std::complex<double>>(static_cast<size_t>(length / 2))};
-  for (int64_t k = 0; k < length / 2; ++k) t.roots[static_cast<size_t>(k)] = root(k, length);
+  for (int64_t k = 0; k < length / 2; ++k) t.roots[static_cast<size_t>(k)] = rootOfUnity(k, length);
   return t;
 }
 
@@ -54,10 +47,10 @@ RootsOfUnity rootsOfUnity(int64_t length) {
   while ((int64_t{1} << (2 * r.lowBits)) < length) ++r.lowBits;
   const int64_t low = std::min<int64_t>(int64_t{1} << r.lowBits, length);
   r.low.resize(static_cast<size_t>(low));
-  for (int64_t m = 0; m < low; ++m) r.low[static_cast<size_t>(m)] = root(m, length);
+  for (int64_t m = 0; m < low; ++m) r.low[static_cast<size_t>(m)] = rootOfUnity(m, length);
   r.high.resize(static_cast<size_t>((length + low - 1) / low));
   for (int64_t h = 0; h < static_cast<int64_t>(r.high.size()); ++h)
-    r.high[static_cast<size_t>(h)] = root(h * low, length);
+    r.high[static_cast<size_t>(h)] = rootOfUnity(h * low, length);
   return r;
 }
 

@@ -1,6 +1,6 @@
 // The discrete Fourier transform of a power-of-two length, in place: x[q] <- sum_c x[c]
 // e^(2 pi i q c / n). Plain radix 2; the roots come from a table computed once per length, each
-// root straight from sine and cosine, so that no rounding builds up along the table.
+// root on its own (repeatable_math.h), so that no rounding builds up along the table.
 #pragma once
 
 #include <complex>

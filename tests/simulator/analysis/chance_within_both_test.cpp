@@ -152,6 +152,27 @@ TEST(ChanceWithinBoth, LargeBudgetsAgreeWithABackwardProgramme) {
   }
 }
 
+// One attempt of 200 coke, an even chance, a loss on failure: within C coke and e pieces the set
+// fails only when its first min(e, C / 200) attempts all fail, so the chance is
+// 1 - 2^-min(e, C / 200), by hand. So dear a loss takes the pieces bound's generating functions
+// below the least long double at the far end of its search: a sum of nothing there is no bound.
+TEST(ChanceWithinBoth, DearLossesStillLetThePiecesBind) {
+  const Machine dear = handMachine({{0.5, 0, true, 200}, {0.5, 0, false, 1}, {0.0, 0, true, 1}});
+  const struct {
+    int64_t coke;
+    int64_t pieces;
+    double expected;
+  } cases[] = {
+      {2000, 1, 0.5},       {2000, 3, 0.875}, {2000, 9, 1 - 0x1p-9},
+      {2000, 11, 1 - 0x1p-10}, {100000, 1, 0.5}, {100000, 30, 1 - 0x1p-30},
+  };
+  for (const auto& c : cases) {
+    const ChanceWithinBoth both = chanceWithinBoth(dear, 0, 1, c.coke, c.pieces);
+    ASSERT_EQ(both.status, BothStatus::kExact) << c.coke << " " << c.pieces;
+    EXPECT_NEAR(both.chance, c.expected, kBothErrorBound) << c.coke << " " << c.pieces;
+  }
+}
+
 TEST(ChanceWithinBoth, EveryBudgetIsAnsweredButOnAFreeFailure) {
   // Once beyond the walk's limits; the joint chance is within each single one.
   const int64_t budgets[][2] = {{100001, 10}, {100000, 1001}, {1000000, 1000},
