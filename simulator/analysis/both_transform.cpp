@@ -94,7 +94,9 @@ void chancesWithinByTransform(const LifeKernels& lives, int64_t coke, const int6
   // The kernels: the first life's losses and reach, then each replacement's.
   const int32_t kernels = origins * r + origins;
   const int64_t span = powerOfTwoAtLeast(std::max<int64_t>(lives.length, 2));
-  const int64_t n = std::max(powerOfTwoAtLeast(4 * (coke + 1)), span);
+  // 8(C + 1) points: the division by theta^c then magnifies the sum's roundings at most e^4 (~56)
+  // times, where 4(C + 1) let them grow to some 3000 and past 1e-12.
+  const int64_t n = std::max(powerOfTwoAtLeast(8 * (coke + 1)), span);
   const int64_t chunks = n / span;
   const double logTheta = kLogTransformAliasing / static_cast<double>(n);
 

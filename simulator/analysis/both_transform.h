@@ -5,8 +5,8 @@
 //                                            pieces may start at several states),
 // whose generating function H(z) is a closed form in those of the lives at each z. Its sum up to
 // C is read off N points of the circle |z| = theta: the points see h(c) + h(c + N) theta^N + ...,
-// so with N >= 4(C + 1) and theta^N = kTransformAliasing the sum is off by at most that much,
-// and the division by theta^c that it takes costs at most 10^3.5 roundings.
+// so with N >= 8(C + 1) and theta^N = kTransformAliasing the sum is off by at most that much,
+// and the division by theta^c that it takes magnifies its roundings at most e^4 (about 56) times.
 #pragma once
 
 #include <cstdint>
