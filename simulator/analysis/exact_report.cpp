@@ -47,10 +47,8 @@ BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64
   return table;
 }
 
-}  // namespace
-
-static ProtectionTable protectionTable(const Machine& machine, int32_t start, int32_t target,
-                                       const Prices& prices) {
+ProtectionTable protectionTable(const Machine& machine, int32_t start, int32_t target,
+                                const Prices& prices) {
   ProtectionTable table{};
   const auto add = [&](int32_t from) {
     const CostMoments cost =
@@ -67,6 +65,8 @@ static ProtectionTable protectionTable(const Machine& machine, int32_t start, in
     if (machine.levels[level].protectable) add(level);
   return table;
 }
+
+}  // namespace
 
 ExactReport exactReport(const Machine& machine, const SimulationParameters& p, const Budget& coke,
                         const Budget& equipment, const PricesAsked& asked,

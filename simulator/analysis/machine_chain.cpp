@@ -4,28 +4,11 @@
 
 namespace enhance {
 
-namespace {
-
-// As the chain's double steps always had them: a failure's as 1.0 - p (- d) in double.
-double chanceInDouble(const LevelRule& rule, Outcome kind) {
-  switch (kind) {
-    case Outcome::kSuccess:
-      return rule.successChance;
-    case Outcome::kDestroyed:
-      return destroyChanceAt(rule);
-    case Outcome::kFailure:
-      break;
-  }
-  return 1.0 - rule.successChance - destroyChanceAt(rule);
-}
-
-}  // namespace
-
 MachineChain chainFor(const Machine& machine, int32_t target) {
   MachineChain chain{};
   chain.levels = machine.top + 1;
   chain.reached = chain.levels;
-  // Both outcomes of each attempt, then sorted into destination order.
+  // Every outcome of each attempt, then sorted into destination order.
   ChainStep all[kMaxChainSteps];
   int32_t count = 0;
   for (int32_t level = 0; level < chain.levels; ++level) {
@@ -35,7 +18,7 @@ MachineChain chainFor(const Machine& machine, int32_t target) {
       const bool lands = out.kind == Outcome::kSuccess && out.to == target;
       all[count++] = {level,
                       lands ? chain.reached : out.to,
-                      chanceInDouble(machine.levels[level], out.kind),
+                      out.rounded,
                       machine.levels[level].cokePerAttempt,
                       out.losesPiece ? 1 : 0,
                       out.chance,

@@ -107,9 +107,15 @@ struct LogReading {
     if (result != Result::kSuccess && rule.successChance >= 1.0)
       return refuse(TextId::logNeverFails, shown,
                     result == Result::kFailure ? "failure" : "destroyed");
-    // A destroy chance allows both words; failures that all destroy, only "destroyed".
-    const bool destroys = failureLosesPieceAt(rule) || destroyChanceAt(rule) > 0.0;
-    const bool keeps = !failureLosesPieceAt(rule) && rule.successChance + destroyChanceAt(rule) < 1.0;
+    // What the attempt can give: a destroy chance allows both words, failures that all destroy
+    // only "destroyed".
+    bool destroys = false;
+    bool keeps = false;
+    const AttemptOutcomes o = attemptOutcomes(machine, static_cast<int32_t>(level));
+    for (int32_t i = 0; i < o.count; ++i) {
+      if (o.outcomes[i].kind == Outcome::kSuccess) continue;
+      (o.outcomes[i].losesPiece ? destroys : keeps) = true;
+    }
     if (result == Result::kDestroyed && !destroys) return refuse(TextId::logNeverDestroyed, shown);
     if (result == Result::kFailure && !keeps) return refuse(TextId::logAlwaysDestroyed, shown);
     ++counts.attempts[at];

@@ -19,6 +19,7 @@ struct AttemptOutcome {
   // In long double, a failure's taken as exactly 1 - p - d: the double would round it, and over
   // millions of steps that rounding leaks probability out of a chain.
   long double chance;
+  double rounded;  // the same chance in double, a failure's as 1.0 - p - d
   bool losesPiece;
   bool usesProtection;  // one protection item spent
 };
@@ -57,17 +58,20 @@ inline AttemptOutcomes attemptOutcomes(const Machine& machine, int32_t level) {
   const LevelRule& rule = machine.levels[level];
   const long double success = rule.successChance;
   const long double destroy = destroyChanceAt(rule);
+  const double failureRounded = 1.0 - rule.successChance - destroyChanceAt(rule);
   const bool protectedAttempt = rule.protection != ProtectionUse::kNone;
   const bool perAttempt = rule.protection == ProtectionUse::kEachAttempt;
   AttemptOutcomes o{};
   if (success > 0.0L)
-    o.outcomes[o.count++] = {Outcome::kSuccess, level + 1, success, false, perAttempt};
+    o.outcomes[o.count++] = {Outcome::kSuccess, level + 1, success, rule.successChance, false,
+                             perAttempt};
   const long double failure = 1.0L - success - destroy;
   if (failure > 0.0L)
-    o.outcomes[o.count++] = {Outcome::kFailure, levelAfterFailureAt(rule), failure,
+    o.outcomes[o.count++] = {Outcome::kFailure, levelAfterFailureAt(rule), failure, failureRounded,
                              failureLosesPieceAt(rule), protectedAttempt};
   if (destroy > 0.0L)
-    o.outcomes[o.count++] = {Outcome::kDestroyed, machine.replacementLevel, destroy, true, false};
+    o.outcomes[o.count++] = {Outcome::kDestroyed, machine.replacementLevel, destroy,
+                             destroyChanceAt(rule), true, false};
   return o;
 }
 
