@@ -19,6 +19,9 @@ struct Machine {
   LevelRule levels[kMaxMachineLevels];  // levels[0..top]; the rest zero
   int32_t replacementLevel = 0;         // where a piece destroyed by a destroy chance is replaced
   bool protectionPerFailure = false;    // one item per protected failure, not per attempt
+  // After this many failures in a row that each lowered the level and kept the piece, the next
+  // attempt surely succeeds ("chance time"); 0: never.
+  int32_t chanceTimeAfter = 0;
 };
 
 // The design's machine, from kLevelRules.

@@ -29,6 +29,12 @@ struct LevelRule {
   bool protectable = false;
   int32_t protectedFailTo = 0;
   ProtectionUse protection = ProtectionUse::kNone;
+  // Counters of other games' machines. Each failure in a row that stays at this level, keeping
+  // the piece, adds successStep to the chance, up to successMax; after `pity` such failures
+  // (0: never) the next attempt here surely succeeds.
+  double successStep = 0.0;
+  double successMax = 0.0;
+  int32_t pity = 0;
 };
 
 // Each chance is the double nearest the decimal shown. +16 has no entry in the game's own
