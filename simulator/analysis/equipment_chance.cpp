@@ -31,7 +31,7 @@ struct LifeTable {
 // Fills the table's first `levels` doublings.
 void buildLifeTable(const Machine& machine, int32_t target, int32_t levels, LifeTable& table) {
   const MachineChain chain = chainFor(machine, target);
-  const int32_t n = chain.levels;
+  const int32_t n = chain.states;
   table.states = n;
   // One piece's chain: a loss leaves it like reaching the target does.
   TransientChain piece{};

@@ -25,7 +25,7 @@ struct StateSets {
   Moments pieces;
 };
 
-using Distribution = StateSets[kChainStates];
+using Distribution = std::vector<StateSets>;  // one entry a state, `reached` last
 
 // What one step brings into a state: the mean is the weighted mean of the incoming means
 // (taken as offsets from the first, so equal means stay exact), then the deviations are summed
@@ -107,9 +107,10 @@ Pooled pool(const std::vector<StateSets>& reached, const Moments StateSets::*mom
 
 ExactFigures exactFigures(const Machine& machine, int32_t start, int32_t target, int32_t attempts) {
   const MachineChain chain = chainFor(machine, target);
-  Distribution now{}, next{};
-  now[start].mass = 1.0;
-  double weights[kMaxChainSteps];
+  const auto slots = static_cast<size_t>(chain.reached) + 1;
+  Distribution now(slots), next(slots);
+  now[static_cast<size_t>(start)].mass = 1.0;
+  std::vector<double> weights(static_cast<size_t>(chain.stepCount));
   std::vector<StateSets> reached;
   reached.reserve(static_cast<size_t>(attempts));
   // The expected number of attempts is the sum over k < N of the chance that k attempts did
@@ -117,12 +118,12 @@ ExactFigures exactFigures(const Machine& machine, int32_t start, int32_t target,
   CompensatedSum expectedAttempts;
   for (int32_t k = 0; k < attempts; ++k) {
     double unfinished = 0.0;
-    for (int32_t level = 0; level < chain.levels; ++level) unfinished += now[level].mass;
+    for (int32_t state = 0; state < chain.states; ++state) unfinished += now[state].mass;
     expectedAttempts.add(unfinished);
     for (int32_t state = 0; state <= chain.reached; ++state)
-      next[state] = enter(chain, state, now, weights);
+      next[state] = enter(chain, state, now, weights.data());
     if (next[chain.reached].mass > 0.0) reached.push_back(next[chain.reached]);
-    for (int32_t level = 0; level < chain.levels; ++level) now[level] = next[level];
+    for (int32_t state = 0; state < chain.states; ++state) now[state] = next[state];
   }
   const Pooled coke = pool(reached, &StateSets::coke);
   const Pooled pieces = pool(reached, &StateSets::pieces);

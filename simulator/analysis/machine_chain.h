@@ -1,15 +1,17 @@
-// A machine as a Markov chain over its levels +0..+top plus one absorbing state, "the target
-// reached by a success", built for one target.
+// A machine as a Markov chain over its states (its levels, and on a machine with counters what
+// it remembers besides) plus one absorbing state, "the target reached by a success", built for
+// one target.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "simulator/rules/machine.h"
 
 namespace enhance {
 
-// The most states any machine's chain has: every level of the largest machine, then the
-// absorbing state.
+// The most states a chain of a machine without counters has: every level of the largest
+// machine, then the absorbing state.
 inline constexpr int32_t kChainStates = kMaxMachineLevels + 1;
 inline constexpr int32_t kMaxChainSteps = 3 * kMaxMachineLevels;  // success, failure, destroyed
 
@@ -28,22 +30,26 @@ struct ChainStep {
 
 // Every step of non-zero chance, grouped by destination in increasing order (`reached` last),
 // so that a state's new value is summed in one place. `firstInto[s]..firstInto[s + 1]` are the
-// steps into state s.
+// steps into state s. The states are the machine's (machine_states.h): 0..levels - 1 are its
+// levels with their counters at zero, so a machine without counters has only those.
 struct MachineChain {
   int32_t levels;   // machine.top + 1
-  int32_t reached;  // the absorbing state's index, right after the levels
+  int32_t states;   // every state a piece can stand on
+  int32_t reached;  // the absorbing state's index, right after the states
   int32_t stepCount;
-  ChainStep steps[kMaxChainSteps];
-  int32_t firstInto[kChainStates + 1];
-  // Whether a set at this level reaches the target at all. Below the target it always does
+  std::vector<ChainStep> steps;
+  std::vector<int32_t> firstInto;  // reached + 2 entries
+  std::vector<int32_t> levelOf;    // each state's level; the target for `reached`
+  // Whether a set in this state reaches the target at all. Below the target it always does
   // (every level below the top succeeds with some chance); at or above it, only when the top's
   // failures lead back below it, and then surely: every level there climbs to the top with some
   // chance, and the top's failure leads to one place. So the chance is 1 or 0, never between.
-  bool reachable[kChainStates];
+  std::vector<char> reachable;  // reached + 1 entries
 };
 
 // Only a success that lands on the target is absorbed; a failure landing there is not, and
-// a success from the target itself goes on up. 1 <= target <= machine.top.
+// a success from the target itself goes on up. 1 <= target <= machine.top; the machine has at
+// most kMaxMachineStates states (the rules file refuses more).
 MachineChain chainFor(const Machine& machine, int32_t target);
 
 // The states a set from `start` can ever stand on (`reached` included when it can get there).

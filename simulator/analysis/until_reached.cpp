@@ -54,7 +54,7 @@ UntilReached untilReached(const Machine& machine, int32_t start, int32_t target)
             equipmentForChances(machine, start, target)};
   }
   TransientChain transient{};
-  transient.states = chain.levels;
+  transient.states = chain.states;
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
     if (!chain.reachable[s.from]) continue;
@@ -65,7 +65,7 @@ UntilReached untilReached(const Machine& machine, int32_t start, int32_t target)
   }
   // A level that never reaches the target leaves at once, at no cost: no level that can reach
   // leads to it, and every pivot stays positive.
-  for (int32_t level = 0; level < chain.levels; ++level)
+  for (int32_t level = 0; level < chain.states; ++level)
     if (!chain.reachable[level]) transient.exit[level] = 1.0L;
   const EliminatedChain e = eliminate(transient);
   const MeanAndSd attempts = totalOfCost(chain, e, start, [](const ChainStep&) { return 1; });
