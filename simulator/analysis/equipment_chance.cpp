@@ -34,8 +34,7 @@ void buildLifeTable(const Machine& machine, int32_t target, int32_t levels, Life
   const int32_t n = chain.states;
   table.states = n;
   // One piece's chain: a loss leaves it like reaching the target does.
-  TransientChain piece{};
-  piece.states = n;
+  TransientChain piece(n);
   Vector reachNow{};
   long double lossTo[kTransientStates][kTransientStates] = {};  // [to][from]
   for (int32_t i = 0; i < chain.stepCount; ++i) {
@@ -48,7 +47,7 @@ void buildLifeTable(const Machine& machine, int32_t target, int32_t levels, Life
       piece.exit[s.from] += exactChance(s);
       lossTo[s.to][s.from] += exactChance(s);
     } else {
-      piece.within[s.from][s.to] += exactChance(s);
+      piece.add(s.from, s.to, exactChance(s));
     }
   }
   // A level that never reaches the target ends its life at once, reaching nothing: no level

@@ -83,15 +83,14 @@ void solveFreeExits(PricedWalk<Real>& w, const bool* isFree) {
       w.freeStates[w.freeCount++] = s;
     }
   if (w.freeCount == 0) return;
-  TransientChain free{};
-  free.states = w.freeCount;
+  TransientChain free(w.freeCount);
   long double out[kTransientStates][kChainStates] = {};
   for (int32_t i = 0; i < w.chain.stepCount; ++i) {
     const ChainStep& step = w.chain.steps[i];
     if (!isFree[step.from]) continue;
     const int32_t k = indexOf[step.from];
     if (isFree[step.to]) {
-      free.within[k][indexOf[step.to]] += step.exact;
+      free.add(k, indexOf[step.to], step.exact);
     } else {
       out[k][step.to] += step.exact;
       free.exit[k] += step.exact;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "simulator/analysis/chain_elimination.h"
 #include "simulator/analysis/equipment_chance.h"
@@ -23,15 +24,16 @@ struct MeanAndSd {
 template <typename Cost>
 MeanAndSd totalOfCost(const MachineChain& chain, const EliminatedChain& e, int32_t start,
                       Cost cost) {
-  long double perStep[kTransientStates] = {};
+  const auto n = static_cast<size_t>(chain.states);
+  std::vector<long double> perStep(n, 0.0L);
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
     if (chain.reachable[s.from])
       perStep[s.from] += exactChance(s) * static_cast<long double>(cost(s));
   }
-  long double mean[kTransientStates];
-  solveNonNegative(e, perStep, mean);
-  long double squares[kTransientStates] = {};
+  std::vector<long double> mean(n);
+  solveNonNegative(e, perStep.data(), mean.data());
+  std::vector<long double> squares(n, 0.0L);
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
     if (!chain.reachable[s.from]) continue;
@@ -39,8 +41,8 @@ MeanAndSd totalOfCost(const MachineChain& chain, const EliminatedChain& e, int32
     const long double deviation = static_cast<long double>(cost(s)) + after - mean[s.from];
     squares[s.from] += exactChance(s) * deviation * deviation;
   }
-  long double variance[kTransientStates];
-  solveNonNegative(e, squares, variance);
+  std::vector<long double> variance(n);
+  solveNonNegative(e, squares.data(), variance.data());
   return {static_cast<double>(mean[start]), static_cast<double>(std::sqrt(variance[start]))};
 }
 
@@ -53,20 +55,19 @@ UntilReached untilReached(const Machine& machine, int32_t start, int32_t target)
     return {never, never, never, never, never, never, never, never,
             equipmentForChances(machine, start, target)};
   }
-  TransientChain transient{};
-  transient.states = chain.states;
+  TransientChain transient(chain.states, chain.levels);
   for (int32_t i = 0; i < chain.stepCount; ++i) {
     const ChainStep& s = chain.steps[i];
     if (!chain.reachable[s.from]) continue;
     if (s.to == chain.reached)
       transient.exit[s.from] += exactChance(s);
     else
-      transient.within[s.from][s.to] += exactChance(s);
+      transient.add(s.from, s.to, exactChance(s));
   }
-  // A level that never reaches the target leaves at once, at no cost: no level that can reach
+  // A state that never reaches the target leaves at once, at no cost: no level that can reach
   // leads to it, and every pivot stays positive.
-  for (int32_t level = 0; level < chain.states; ++level)
-    if (!chain.reachable[level]) transient.exit[level] = 1.0L;
+  for (int32_t state = 0; state < chain.states; ++state)
+    if (!chain.reachable[state]) transient.exit[state] = 1.0L;
   const EliminatedChain e = eliminate(transient);
   const MeanAndSd attempts = totalOfCost(chain, e, start, [](const ChainStep&) { return 1; });
   const MeanAndSd coke = totalOfCost(chain, e, start, [](const ChainStep& s) { return s.coke; });
