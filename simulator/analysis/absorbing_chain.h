@@ -1,19 +1,17 @@
 // A finite absorbing chain given by its moves, for any machine: the figures of a player's total
 // (attempts, coke, pieces, a price) are sums of a reward per move until the chain leaves. Means
 // and variances come from exact linear solves by the elimination of Grassmann, Taksar and
-// Heyman, which takes each pivot as a sum of chances and never as 1 - Q[k][k].
+// Heyman (chain_elimination.h), which takes each pivot as a sum of chances and never as
+// 1 - Q[k][k].
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "simulator/rules/machine.h"
+#include "simulator/analysis/chain_elimination.h"
 
 namespace enhance {
 
-// A level state and an after-loss state per level: the largest chain any analysis here builds.
-inline constexpr int32_t kMaxChainStates = 2 * kMaxMachineLevels;
-inline constexpr int32_t kMaxChainMoves = 2 * kMaxChainStates;
 inline constexpr int32_t kLeaves = -1;  // a move's destination when it reaches the target
 
 struct ChainMove {
@@ -23,9 +21,10 @@ struct ChainMove {
 };
 
 struct ChainMoves {
-  int32_t states;
-  int32_t count;
-  ChainMove moves[kMaxChainMoves];
+  int32_t states = 0;
+  // States from here on (a machine's counter states) are eliminated first: see TransientChain.
+  int32_t firstEliminatedEarly = 0;
+  std::vector<ChainMove> moves;
 };
 
 // The elimination, ready for any number of right-hand sides. A state is `sure` when the chain
@@ -33,9 +32,8 @@ struct ChainMoves {
 // with no way out) get infinite figures and take no part in the solves.
 struct SolvedChain {
   int32_t states;
-  bool sure[kMaxChainStates];
-  long double pivot[kMaxChainStates];  // chance that k leads above k or out, lower states censored
-  std::vector<long double> reduced;    // states x states
+  std::vector<char> sure;
+  EliminatedChain eliminated;  // over every state, the unsure ones leaving at once
 };
 
 SolvedChain solveChain(const ChainMoves& chain);

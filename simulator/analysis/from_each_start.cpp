@@ -1,5 +1,8 @@
 #include "simulator/analysis/from_each_start.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "simulator/analysis/until_reached_chain.h"
 
 namespace enhance {
@@ -8,21 +11,18 @@ FromEachStart fromEachStart(const Machine& machine, int32_t target, Prices price
   const UntilReachedChain k = untilReachedChain(machine, target);
   const SolvedChain solved = solveChain(k.chain);
   // One right-hand side per total: what an attempt from each level adds on average.
-  long double attempts[kMaxChainStates] = {};
-  long double coke[kMaxChainStates] = {};
-  long double lost[kMaxChainStates] = {};
-  for (int32_t m = 0; m < k.chain.count; ++m) {
+  const auto states = static_cast<std::size_t>(k.chain.states);
+  std::vector<long double> attempts(states, 0.0L), coke(states, 0.0L), lost(states, 0.0L);
+  for (std::size_t m = 0; m < k.chain.moves.size(); ++m) {
     const ChainMove& move = k.chain.moves[m];
     attempts[move.from] += move.chance;
     coke[move.from] += move.chance * k.coke[m];
     lost[move.from] += move.chance * k.lost[m];
   }
-  long double attemptsMean[kMaxChainStates];
-  long double cokeMean[kMaxChainStates];
-  long double lostMean[kMaxChainStates];
-  solveFor(solved, attempts, attemptsMean);
-  solveFor(solved, coke, cokeMean);
-  solveFor(solved, lost, lostMean);
+  std::vector<long double> attemptsMean(states), cokeMean(states), lostMean(states);
+  solveFor(solved, attempts.data(), attemptsMean.data());
+  solveFor(solved, coke.data(), cokeMean.data());
+  solveFor(solved, lost.data(), lostMean.data());
   FromEachStart result{};
   result.target = target;
   for (int32_t level = 0; level < target; ++level) {
