@@ -33,9 +33,7 @@ BothTable bothTable(const Machine& machine, int32_t start, int32_t target, int64
     // ceil(i * pieces / rows): evenly spread, the last the player's.
     budgets[i - 1] = static_cast<int64_t>((static_cast<__int128>(i) * pieces + rows - 1) / rows);
   double chances[kBothTableRows];
-  if (start >= target) {
-    std::fill(chances, chances + rows, 1.0);
-  } else if (chancesWithinBoth(machine, start, target, coke, budgets, static_cast<int32_t>(rows),
+  if (chancesWithinBoth(machine, start, target, coke, budgets, static_cast<int32_t>(rows),
                                chances) != BothStatus::kExact) {
     return table;
   }
@@ -97,14 +95,11 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
   for (int32_t level = 0; level <= machine.top; ++level)
     exact.losesPiece[level] = canLosePieceAt(machine.levels[level]);
   exact.protectable = hasProtection(machine);
-  // A set that starts at or above the target has made it already, for nothing.
-  const bool madeAlready = start >= target;
   if (coke.given) exact.chanceWithinCoke = chanceWithinCoke(machine, start, target, coke.amount);
   if (equipment.given)
     exact.chanceWithinEquipment = chanceWithinEquipment(machine, start, target, equipment.amount);
   if (coke.given && equipment.given) {
-    exact.both = madeAlready ? ChanceWithinBoth{BothStatus::kExact, 1.0, 0.0}
-                             : chanceWithinBoth(machine, start, target, coke.amount, equipment.amount);
+    exact.both = chanceWithinBoth(machine, start, target, coke.amount, equipment.amount);
     if (bothAnswered(exact.both))
       exact.bothTable = bothTable(machine, start, target, coke.amount, equipment.amount);
   }
@@ -132,15 +127,11 @@ ExactReport exactReport(const Machine& machine, const SimulationParameters& p, c
   if (asked.given) {
     const Prices prices{asked.prices.coke, asked.prices.piece, asked.prices.protection};
     exact.fromEachStart = fromEachStart(machine, target, prices);
-    if (madeAlready) {
-      exact.cost.reachedSurely = exact.plan.reachedSurely = true;
-      for (int32_t& choice : exact.plan.atLevel) choice = kGoOn;
-      for (int32_t& choice : exact.plan.afterLoss) choice = kGoOn;
-    } else {
-      exact.cost = costMoments(machine, start, target, prices);
-      exact.plan = cheapestPlan(machine, start, target, asked.prices);
-      if (hasProtection(machine)) exact.protection = protectionTable(machine, start, target, prices);
-    }
+    // A start at or above the target is a state of the chain like any other: the set goes on
+    // until a success lands on the target.
+    exact.cost = costMoments(machine, start, target, prices);
+    exact.plan = cheapestPlan(machine, start, target, asked.prices);
+    if (hasProtection(machine)) exact.protection = protectionTable(machine, start, target, prices);
   }
   return exact;
 }

@@ -87,5 +87,36 @@ TEST(DestroyAndProtection, TheProtectionTableMarksTheCheapestChoice) {
   }
 }
 
+// A start above the target goes on until a success lands on it. From +3 (whose one attempt, 4
+// coke, always fails and loses the piece, the replacement at +0): +0 then +1 (1 coke), then +1
+// until it succeeds (2 coke a try, half the time): 9 coke, 2 pieces, cost 19 on the mean; within
+// 9 coke it has had two tries at +1, so 3/4 of players, every one of them with 2 pieces.
+TEST(DestroyAndProtection, AStartAboveTheTargetGoesOnUntilASuccessLandsOnIt) {
+  Machine m{};
+  m.top = 3;
+  m.levels[0] = {1.0, 0, false, 1};
+  m.levels[1] = {0.5, 1, false, 2};
+  m.levels[2] = {0.5, 0, false, 3};
+  m.levels[3] = {0.0, 0, true, 4};
+  PricesAsked prices = noPricesAsked();
+  prices.given = true;
+  prices.prices.coke = 1;
+  prices.prices.piece = 10;
+  const struct {
+    int64_t pieces;
+    double both;
+  } cases[] = {{1, 0.0}, {2, 0.75}};
+  for (const auto& c : cases) {
+    const ExactReport exact =
+        exactReport(m, {3, 2, 10, 1.0, 0, 0}, {true, 9}, {true, c.pieces}, prices);
+    EXPECT_NEAR(exact.chanceWithinCoke, 0.75, kClose);
+    ASSERT_EQ(exact.both.status, BothStatus::kExact);
+    EXPECT_NEAR(exact.both.chance, c.both, 1e-12) << c.pieces;
+    EXPECT_TRUE(exact.cost.reachedSurely);
+    EXPECT_NEAR(static_cast<double>(exact.cost.costMean), 19.0, kClose * 19.0);
+    EXPECT_NEAR(static_cast<double>(exact.plan.costMean), 19.0, kClose * 19.0);
+  }
+}
+
 }  // namespace
 }  // namespace enhance
