@@ -37,7 +37,8 @@ struct CheapestPlan {
   long double defaultCostMean;  // going on everywhere and taking every replacement
 };
 
-// 0 <= start < target <= machine.top. Ties go to going on, then to the lower level.
+// 0 <= start <= machine.top, 0 < target <= machine.top: a start at or above the target goes on
+// until a success lands on it. Ties go to going on, then to the lower level.
 CheapestPlan cheapestPlan(const Machine& machine, int32_t start, int32_t target,
                           const BuyPrices& prices);
 

@@ -32,7 +32,7 @@ struct CostMoments {
   long double costSd;
 };
 
-// 0 <= start < target <= machine.top.
+// 0 <= start <= machine.top, 0 < target <= machine.top.
 CostMoments costMoments(const Machine& machine, int32_t start, int32_t target, Prices prices);
 
 }  // namespace enhance
