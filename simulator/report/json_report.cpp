@@ -208,6 +208,7 @@ Json machineJson(const MachineInUse& m) {
     j["protection_per"] = m.machine.protectionPerFailure ? "failure" : "attempt";
   }
   if (hasDestroyChance(m.machine)) j["replacement_level"] = m.machine.replacementLevel;
+  if (m.machine.chanceTimeAfter > 0) j["chance_time_after"] = m.machine.chanceTimeAfter;
   Json& levels = j["levels"] = Json::array();
   for (int32_t level = 0; level <= m.machine.top; ++level) {
     const LevelRule& rule = m.machine.levels[level];
@@ -220,6 +221,11 @@ Json machineJson(const MachineInUse& m) {
     else
       row["destroy"] = rule.failureLosesPiece;
     if (rule.protectable) row["protected_fail_to"] = rule.protectedFailTo;
+    if (rule.successStep > 0.0) {
+      row["success_step"] = rule.successStep;
+      row["success_max"] = rule.successMax;
+    }
+    if (rule.pity > 0) row["pity"] = rule.pity;
     levels.push_back(row);
   }
   return j;
