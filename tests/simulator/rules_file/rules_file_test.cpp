@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/rules/attempt_outcomes.h"
 #include "simulator/rules/machine.h"
+#include "simulator/rules/state_cap.h"
 #include "support/cp932.h"
 
 namespace enhance {
@@ -46,6 +48,37 @@ TEST(RulesFile, ShippedZendoraIsTheBuiltInMachine) {
       << message;
   EXPECT_EQ(read.name, "ゼンドラ");
   expectSameMachine(read.machine, kDesignMachine, "zendora.toml");
+}
+
+// The other games' machines read, each with its mechanics, and within the state cap under every
+// choice of protection.
+TEST(RulesFile, ShippedMachinesOfOtherGamesRead) {
+  struct Case {
+    const char* path;
+    int32_t top;
+    int32_t chanceTimeAfter;
+    int32_t replacementLevel;
+    bool protection;
+    int32_t pityAt14;
+  };
+  const Case cases[] = {
+      {ENHANCE_PROTECTION_RULES, 20, 0, 0, true, 0},
+      {ENHANCE_STAR_FORCE_RULES, 25, 2, 12, true, 0},
+      {ENHANCE_HONING_RULES, 15, 0, 0, false, 14},
+  };
+  for (const Case& c : cases) {
+    NamedMachine read{};
+    std::string message;
+    ASSERT_EQ(readRulesFile(c.path, TextEncoding::Utf8, read, message), RulesFileStatus::Read)
+        << message;
+    const Machine& m = read.machine;
+    EXPECT_EQ(m.top, c.top) << c.path;
+    EXPECT_EQ(m.chanceTimeAfter, c.chanceTimeAfter) << c.path;
+    EXPECT_EQ(m.replacementLevel, c.replacementLevel) << c.path;
+    EXPECT_EQ(hasProtection(m), c.protection) << c.path;
+    EXPECT_EQ(m.levels[14].pity, c.pityAt14) << c.path;
+    EXPECT_EQ(findStateCapProblem(m).key, StateCapKey::None) << c.path;
+  }
 }
 
 // A valid file of three levels, one a line, that each case below changes.
