@@ -1,5 +1,5 @@
 // libFuzzer target: the input as a rules file's text. A file that reads must give a valid
-// machine; one that does not, one line saying why. On a machine read, an event bonus taken from
+// machine within the state cap; one that does not, one line saying why. On a machine read, an event bonus taken from
 // the input's first two bytes must leave it valid or be refused naming a level, unchanged.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "simulator/rules/event_bonus.h"
 #include "simulator/rules/machine_check.h"
+#include "simulator/rules/state_cap.h"
 #include "simulator/rules_file/bonus_message.h"
 #include "simulator/rules_file/rules_file.h"
 
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     read, message);
   if (status == RulesFileStatus::Read) {
     require(machineIsValid(read.machine), "a file read gave an invalid machine");
+    require(findStateCapProblem(read.machine).key == StateCapKey::None,
+            "a file read needs more states than the cap");
     // A file that reads names its machine and levels, so it has far more than two bytes.
     require(size >= 2, "a file read was too short to hold a machine");
     applyBonusFrom(data, read.machine);

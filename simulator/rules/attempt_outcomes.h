@@ -79,15 +79,23 @@ constexpr int32_t failuresThatCount(const LevelRule& rule) {
   if (rule.pity > 0) return rule.pity;
   if (!(rule.successStep > 0.0)) return 0;
   const long double ceiling = chanceCeiling(rule);
-  int32_t f = 0;
   // The same sum as the chance's below, so that the last counted failure is the first at the
-  // ceiling whatever the rounding.
-  while (f < kCounterBeyondStates &&
-         static_cast<long double>(rule.successChance) +
-                 static_cast<long double>(f) * static_cast<long double>(rule.successStep) <
-             ceiling)
-    ++f;
-  return f;
+  // ceiling whatever the rounding. The sum never falls as f grows, so the first f at the
+  // ceiling is found by halving: a step of 1e-9 costs 21 sums, not a million.
+  const auto belowCeiling = [&](int32_t f) {
+    return static_cast<long double>(rule.successChance) +
+               static_cast<long double>(f) * static_cast<long double>(rule.successStep) <
+           ceiling;
+  };
+  int32_t low = 0;                     // below the ceiling, or 0
+  int32_t high = kCounterBeyondStates;  // at the ceiling, or the cap
+  if (!belowCeiling(low)) return 0;
+  while (high - low > 1) {
+    const int32_t middle = low + (high - low) / 2;
+    if (belowCeiling(middle)) low = middle;
+    else high = middle;
+  }
+  return high;
 }
 
 // The success chance after `failures` in a row at the level, in long double.

@@ -58,8 +58,14 @@ inline BonusResult applyEventBonus(Machine& machine, EventBonus bonus) {
     const double room = 1.0 - machine.levels[level].destroyChance;
     chances[level] = chance >= room - kBonusSnap ? room : chance;
   }
-  for (int32_t level = 0; level < machine.top; ++level)
-    machine.levels[level].successChance = chances[level];
+  for (int32_t level = 0; level < machine.top; ++level) {
+    LevelRule& rule = machine.levels[level];
+    rule.successChance = chances[level];
+    // A chance that rises stops at the higher of its max and its chance (chanceCeiling): the
+    // max follows a chance raised past it, so the machine says the same and stays valid.
+    if (rule.successStep > 0.0 && rule.successMax < rule.successChance)
+      rule.successMax = rule.successChance;
+  }
   return {BonusStatus::Applied, 0};
 }
 

@@ -13,6 +13,9 @@ namespace enhance {
 inline constexpr int32_t kMinMachineTop = 2;
 inline constexpr int32_t kMaxMachineTop = 30;
 inline constexpr int32_t kMaxMachineLevels = kMaxMachineTop + 1;
+// The most states (a level with what its counters remember) a machine may have: a rules file
+// whose counters need more is refused (machine_states.h builds them).
+inline constexpr int32_t kMaxMachineStates = 2000;
 
 struct Machine {
   int32_t top;  // the highest level; every attempt there fails

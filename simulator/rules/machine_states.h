@@ -15,9 +15,6 @@
 
 namespace enhance {
 
-// The most states a machine may have: a rules file whose counters need more is refused.
-inline constexpr int32_t kMaxMachineStates = 2000;
-
 struct MachineState {
   int32_t level;
   AttemptCounters counters;

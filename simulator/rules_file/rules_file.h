@@ -1,22 +1,22 @@
 // A machine read from a rules file (TOML): its name, shown in the report, and its levels.
 //
 //   name = "..."
-//   [[level]]          # +0, then +1, ... in order; the last one is the top (success = 0)
-//   success = 1.0      # the double nearest the decimal written; an integer is taken too
-//   coke = 1           # integer 0..1000000
-//   fail_to = 0        # integer 0..the level
-//   destroy = false    # true: a failure here loses the piece; the next one starts at fail_to
-//                      # or a number 0 <= d < 1: that chance of each attempt destroys the piece
-//                      # (success + d <= 1); the other failures keep it and go to fail_to
-//   protected_fail_to = 2  # optional: protection is possible here; a protected attempt never
-//                          # destroys, and every failure goes to this level (0..the level)
-//
+//   chance_time_after = 2  # optional: after 2 drops in a row the next attempt surely succeeds
 //   replacement_level = 0  # optional: where a piece destroyed by a destroy chance is replaced
-//   [protection]           # optional: per = "attempt" (default) or "failure": one item for
-//   per = "attempt"        # each protected attempt, or for each protected attempt that fails
+//   [protection]           # optional: per = "attempt" (default) or "failure"
+//   [[level]]              # +0, then +1, ... in order; the last one is the top (success = 0)
+//   success = 1.0          # the double nearest the decimal written; an integer is taken too
+//   coke = 1               # integer 0..1000000
+//   fail_to = 0            # integer 0..the level
+//   destroy = false        # true, false, or a chance 0 <= d < 1 of each attempt
+//   protected_fail_to = 2  # optional: protection is possible here
+//   success_step = 0.03    # optional: each failure that stays here adds this to the chance,
+//   success_max = 0.6      #   up to this (default 1 - d)
+//   pity = 6               # optional: after 6 failures that stay here, a sure success
 //
-// Every key without "optional" is required and no other is taken. A file that breaks a rule is refused with one
-// line naming the file, the line and the key, in the program's texts.
+// docs/rules-file.md says what each key means, its default and its range. A file that breaks a
+// rule, or whose counters need more than kMaxMachineStates states, is refused with one line
+// naming the file, the line and the key, in the program's texts.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "simulator/rules/machine_check.h"
+#include "simulator/rules/state_cap.h"
 #include "simulator/rules_file/ascii_toml.h"
 #include "simulator/rules_file/rules_file.h"
 #include "simulator/texts/formatted_text.h"
@@ -74,6 +75,9 @@ struct LevelNodes {
   const toml::node* failTo;
   const toml::node* destroy;
   const toml::node* protectedFailTo;  // null where protection is not possible
+  const toml::node* successStep;      // the counters: null where not written
+  const toml::node* successMax;
+  const toml::node* pity;
 };
 
 // Builds the refusal message; every check that fails goes through here.
@@ -140,6 +144,16 @@ struct Refusal {
   std::string acceptsFailTo(int32_t level) const {
     return formattedText(form, TextId::acceptsRulesFailTo, static_cast<int>(level));
   }
+  std::string acceptsMax(const LevelRule& rule) const {
+    return formattedText(form, TextId::acceptsRulesMax, shortestDecimal(rule.successChance).c_str(),
+                         shortestDecimal(1.0 - rule.destroyChance).c_str());
+  }
+  std::string acceptsCount(int32_t most) const {
+    return formattedText(form, TextId::acceptsRulesCount, static_cast<int>(most));
+  }
+  std::string acceptsStateCap() const {
+    return formattedText(form, TextId::acceptsRulesStateCap, static_cast<int>(kMaxMachineStates));
+  }
 };
 
 bool isWhole32(const toml::node& node) {
@@ -147,11 +161,43 @@ bool isWhole32(const toml::node& node) {
   return integer && integer->get() >= INT32_MIN && integer->get() <= INT32_MAX;
 }
 
+// A number written as a real or an integer.
+bool readNumber(const toml::node& node, double& out) {
+  if (const auto* real = node.as_floating_point()) out = real->get();
+  else if (const auto* integer = node.as_integer()) out = static_cast<double>(integer->get());
+  else return false;
+  return true;
+}
+
+// A level's counters, after its chances: a step without a max rises as far as it can, to
+// 1 - destroy (or the success, should that decimal round above it).
+RulesFileStatus readCounters(const LevelNodes& nodes, int32_t level, Refusal& refusal,
+                             LevelRule& rule) {
+  if (nodes.successStep && !readNumber(*nodes.successStep, rule.successStep))
+    return refusal.badLevelValue(*nodes.successStep, level, "success_step",
+                                 refusal.accepts(TextId::acceptsRulesStep));
+  if (nodes.successMax) {
+    if (!readNumber(*nodes.successMax, rule.successMax))
+      return refusal.badLevelValue(*nodes.successMax, level, "success_max",
+                                   refusal.acceptsMax(rule));
+  } else if (rule.successStep > 0.0) {
+    const double most = 1.0 - rule.destroyChance;
+    rule.successMax = most > rule.successChance ? most : rule.successChance;
+  }
+  if (nodes.pity) {
+    if (!isWhole32(*nodes.pity))
+      return refusal.badLevelValue(*nodes.pity, level, "pity",
+                                   refusal.acceptsCount(kMaxMachineStates));
+    rule.pity = static_cast<int32_t>(nodes.pity->as_integer()->get());
+  }
+  return RulesFileStatus::Read;
+}
+
 // Reads one [[level]] into `rule`, refusing a missing or unknown key and a value of the wrong
 // kind; the ranges are the machine check's.
 RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refusal,
                           LevelNodes& nodes, LevelRule& rule) {
-  nodes = {&table, nullptr, nullptr, nullptr, nullptr, nullptr};
+  nodes = {&table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   for (const auto& [key, node] : table) {
     const std::string_view name = key.str();
     if (name == "success") nodes.success = &node;
@@ -159,6 +205,9 @@ RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refu
     else if (name == "fail_to") nodes.failTo = &node;
     else if (name == "destroy") nodes.destroy = &node;
     else if (name == "protected_fail_to") nodes.protectedFailTo = &node;
+    else if (name == "success_step") nodes.successStep = &node;
+    else if (name == "success_max") nodes.successMax = &node;
+    else if (name == "pity") nodes.pity = &node;
     else return refusal.unknownKey(key);
   }
   const std::string acceptsSuccess = refusal.accepts(TextId::acceptsRulesSuccess);
@@ -170,11 +219,7 @@ RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refu
   if (!nodes.failTo) return refusal.missingLevelKey(nodes, level, "fail_to", acceptsFailTo);
   if (!nodes.destroy) return refusal.missingLevelKey(nodes, level, "destroy", acceptsDestroy);
 
-  if (const auto* real = nodes.success->as_floating_point())
-    rule.successChance = real->get();
-  else if (const auto* integer = nodes.success->as_integer())
-    rule.successChance = static_cast<double>(integer->get());
-  else
+  if (!readNumber(*nodes.success, rule.successChance))
     return refusal.badLevelValue(*nodes.success, level, "success", acceptsSuccess);
   if (!isWhole32(*nodes.coke))
     return refusal.badLevelValue(*nodes.coke, level, "coke", acceptsCoke);
@@ -198,7 +243,7 @@ RulesFileStatus readLevel(const toml::table& table, int32_t level, Refusal& refu
     rule.protectable = true;
     rule.protectedFailTo = static_cast<int32_t>(nodes.protectedFailTo->as_integer()->get());
   }
-  return RulesFileStatus::Read;
+  return readCounters(nodes, level, refusal, rule);
 }
 
 // [protection]: per = "attempt" (an item for each protected attempt) or "failure".
@@ -218,9 +263,10 @@ RulesFileStatus readProtection(const toml::node& node, Refusal& refusal, Machine
 // The machine check's verdict, told at the line of the value it is about.
 RulesFileStatus refuseProblem(MachineProblem problem, const Machine& machine,
                               const LevelNodes* levels, const toml::node* replacement,
-                              Refusal& refusal) {
+                              const toml::node* chanceTime, Refusal& refusal) {
   const int32_t level = problem.level;
   const LevelNodes& nodes = levels[level];
+  const LevelRule& rule = machine.levels[level];
   switch (problem.fault) {
     case MachineFault::SuccessOutOfRange:
       return refusal.badLevelValue(*nodes.success, level, "success",
@@ -237,8 +283,35 @@ RulesFileStatus refuseProblem(MachineProblem problem, const Machine& machine,
       return refusal.badLevelValue(*nodes.destroy, level, "destroy",
                                    refusal.accepts(TextId::acceptsRulesDestroy));
     case MachineFault::ChancesPassOne:
-      return refusal.badLevelValue(*nodes.destroy, level, "destroy",
-                                   refusal.acceptsDestroyRoom(machine.levels[level]));
+      // The success's room, else the max's: a max left unwritten always fits.
+      if (rule.successChance + rule.destroyChance > 1.0 || !nodes.successMax)
+        return refusal.badLevelValue(*nodes.destroy, level, "destroy",
+                                     refusal.acceptsDestroyRoom(rule));
+      return refusal.badLevelValue(*nodes.successMax, level, "success_max",
+                                   refusal.acceptsMax(rule));
+    case MachineFault::StepOutOfRange:
+      return refusal.badLevelValue(*nodes.successStep, level, "success_step",
+                                   refusal.accepts(TextId::acceptsRulesStep));
+    case MachineFault::MaxOutOfRange:
+      return refusal.badLevelValue(nodes.successMax ? *nodes.successMax : *nodes.success, level,
+                                   nodes.successMax ? "success_max" : "success",
+                                   refusal.acceptsMax(rule));
+    case MachineFault::MaxWithoutStep:
+      return refusal.badLevelValue(*nodes.successMax, level, "success_max",
+                                   refusal.accepts(TextId::acceptsRulesMaxNeedsStep));
+    case MachineFault::PityOutOfRange:
+      return refusal.badLevelValue(*nodes.pity, level, "pity",
+                                   refusal.acceptsCount(kMaxMachineStates));
+    case MachineFault::CounterAtTop:
+      return rule.successStep != 0.0
+                 ? refusal.badLevelValue(*nodes.successStep, level, "success_step",
+                                         refusal.accepts(TextId::acceptsRulesNoCounterAtTop))
+                 : refusal.badLevelValue(*nodes.pity, level, "pity",
+                                         refusal.accepts(TextId::acceptsRulesNoCounterAtTop));
+    case MachineFault::ChanceTimeOutOfRange:
+      return chanceTime ? refusal.badValue(*chanceTime, "chance_time_after",
+                                           refusal.acceptsCount(machine.top))
+                        : RulesFileStatus::Read;
     case MachineFault::ProtectedFailToOutOfRange:
       return refusal.badLevelValue(*nodes.protectedFailTo, level, "protected_fail_to",
                                    refusal.acceptsFailTo(level));
@@ -278,11 +351,13 @@ RulesFileStatus readRulesText(const char* text, size_t size, const char* fileNam
   const toml::node* levelNode = nullptr;
   const toml::node* replacementNode = nullptr;
   const toml::node* protectionNode = nullptr;
+  const toml::node* chanceTimeNode = nullptr;
   for (const auto& [key, node] : root) {
     if (key.str() == "name") nameNode = &node;
     else if (key.str() == "level") levelNode = &node;
     else if (key.str() == "replacement_level") replacementNode = &node;
     else if (key.str() == "protection") protectionNode = &node;
+    else if (key.str() == "chance_time_after") chanceTimeNode = &node;
     else return refusal.unknownKey(key);
   }
   // A missing key at the top is told at the file's first line: it belongs nowhere else.
@@ -319,9 +394,25 @@ RulesFileStatus readRulesText(const char* text, size_t size, const char* fileNam
     const RulesFileStatus status = readProtection(*protectionNode, refusal, machine);
     if (status != RulesFileStatus::Read) return status;
   }
+  if (chanceTimeNode) {
+    if (!isWhole32(*chanceTimeNode))
+      return refusal.badValue(*chanceTimeNode, "chance_time_after",
+                              refusal.acceptsCount(machine.top));
+    machine.chanceTimeAfter = static_cast<int32_t>(chanceTimeNode->as_integer()->get());
+  }
   const MachineProblem problem = findMachineProblem(machine);
   if (problem.fault != MachineFault::None)
-    return refuseProblem(problem, machine, nodes, replacementNode, refusal);
+    return refuseProblem(problem, machine, nodes, replacementNode, chanceTimeNode, refusal);
+  // Told at the counter that takes the states past the cap.
+  const StateCapProblem cap = findStateCapProblem(machine);
+  if (cap.key == StateCapKey::ChanceTime)
+    return refusal.badValue(*chanceTimeNode, "chance_time_after", refusal.acceptsStateCap());
+  if (cap.key == StateCapKey::Pity)
+    return refusal.badLevelValue(*nodes[cap.level].pity, cap.level, "pity",
+                                 refusal.acceptsStateCap());
+  if (cap.key == StateCapKey::SuccessStep)
+    return refusal.badLevelValue(*nodes[cap.level].successStep, cap.level, "success_step",
+                                 refusal.acceptsStateCap());
 
   out.name = std::string(name->get());
   out.machine = machine;

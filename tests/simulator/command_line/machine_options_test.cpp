@@ -62,6 +62,15 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
                             "[[level]]\nsuccess = 1.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
                             "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = true\n");
   const RulesFile unknownKey("refused_key.toml", "name = \"m\"\ncolour = 1\n");
+  // Counters: chance time past the top, and a step so fine that its states would pass the cap.
+  const RulesFile chanceTime("refused_chance_time.toml",
+                             std::string("chance_time_after = 5\n") + kSmallMachine);
+  const RulesFile manyStates(
+      "refused_states.toml",
+      "name = \"m\"\n"
+      "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\nsuccess_step = 1e-9\n"
+      "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
+      "[[level]]\nsuccess = 0.0\ncoke = 1\nfail_to = 0\ndestroy = true\n");
   const RulesFile notToml("refused_syntax.toml", "name = \n");
   // One byte past the cap: refused before it is read as TOML (a real file is some kilobytes).
   const RulesFile tooLarge("refused_large.toml", std::string((1 << 20) + 1, ' '));
@@ -87,6 +96,12 @@ TEST(MachineOptions, BadFilesAndBonusesAreRefusedBeforeAnythingRuns) {
        "(0より大きく1以下の数)\n"},
       {with({"--rules", unknownKey.name()}),
        "enhance-sim: refused_key.toml:2: 知らないキーです: colour\n"},
+      {with({"--rules", chanceTime.name()}),
+       "enhance-sim: refused_chance_time.toml:1: chance_time_after に「5」は指定できません"
+       "(0～2の整数(0は無し))\n"},
+      {with({"--rules", manyStates.name()}),
+       "enhance-sim: refused_states.toml:7: +0 の success_step に「1e-09」は指定できません"
+       "(カウンタの状態が合わせて2000以下に収まる値)\n"},
       {with({"--rules", tooLarge.name()}),
        "enhance-sim: refused_large.toml: ルールファイルが大きすぎます(1MiBまで)\n"},
       // Refused by itself, before the dialogue would start.

@@ -90,5 +90,21 @@ TEST(EventBonus, LeavesADestroyChanceItsShare) {
   EXPECT_TRUE(machineIsValid(machine));
 }
 
+// A chance that rises keeps its max, unless the bonus lifts the chance past it: the max then
+// follows, as the chance could never rise above itself anyway.
+TEST(EventBonus, LiftsARisingChancesMaxOnlyPastIt) {
+  Machine machine = machineWith(1.0, 0.5, 0.25);
+  machine.levels[1].successStep = 0.05;
+  machine.levels[1].successMax = 0.625;
+  machine.levels[2].successStep = 0.025;
+  machine.levels[2].successMax = 0.5;
+  ASSERT_EQ(applyEventBonus(machine, {1.5, 0.0}).status, BonusStatus::Applied);
+  EXPECT_EQ(machine.levels[1].successChance, 0.75);
+  EXPECT_EQ(machine.levels[1].successMax, 0.75);
+  EXPECT_EQ(machine.levels[2].successChance, 0.375);
+  EXPECT_EQ(machine.levels[2].successMax, 0.5);
+  EXPECT_TRUE(machineIsValid(machine));
+}
+
 }  // namespace
 }  // namespace enhance

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "simulator/rules/attempt_outcomes.h"
 #include "simulator/rules/machine.h"
+#include "simulator/rules/state_cap.h"
 #include "support/cp932.h"
 
 namespace enhance {
@@ -28,9 +31,13 @@ void expectSameMachine(const Machine& got, const Machine& want, const char* what
     EXPECT_EQ(g.destroyChance, w.destroyChance) << what << ", +" << level;
     EXPECT_EQ(g.protectable, w.protectable) << what << ", +" << level;
     EXPECT_EQ(g.protectedFailTo, w.protectedFailTo) << what << ", +" << level;
+    EXPECT_EQ(g.successStep, w.successStep) << what << ", +" << level;
+    EXPECT_EQ(g.successMax, w.successMax) << what << ", +" << level;
+    EXPECT_EQ(g.pity, w.pity) << what << ", +" << level;
   }
   EXPECT_EQ(got.replacementLevel, want.replacementLevel) << what;
   EXPECT_EQ(got.protectionPerFailure, want.protectionPerFailure) << what;
+  EXPECT_EQ(got.chanceTimeAfter, want.chanceTimeAfter) << what;
 }
 
 TEST(RulesFile, ShippedZendoraIsTheBuiltInMachine) {
@@ -41,6 +48,37 @@ TEST(RulesFile, ShippedZendoraIsTheBuiltInMachine) {
       << message;
   EXPECT_EQ(read.name, "ゼンドラ");
   expectSameMachine(read.machine, kDesignMachine, "zendora.toml");
+}
+
+// The other games' machines read, each with its mechanics, and within the state cap under every
+// choice of protection.
+TEST(RulesFile, ShippedMachinesOfOtherGamesRead) {
+  struct Case {
+    const char* path;
+    int32_t top;
+    int32_t chanceTimeAfter;
+    int32_t replacementLevel;
+    bool protection;
+    int32_t pityAt14;
+  };
+  const Case cases[] = {
+      {ENHANCE_PROTECTION_RULES, 20, 0, 0, true, 0},
+      {ENHANCE_STAR_FORCE_RULES, 25, 2, 12, true, 0},
+      {ENHANCE_HONING_RULES, 15, 0, 0, false, 14},
+  };
+  for (const Case& c : cases) {
+    NamedMachine read{};
+    std::string message;
+    ASSERT_EQ(readRulesFile(c.path, TextEncoding::Utf8, read, message), RulesFileStatus::Read)
+        << message;
+    const Machine& m = read.machine;
+    EXPECT_EQ(m.top, c.top) << c.path;
+    EXPECT_EQ(m.chanceTimeAfter, c.chanceTimeAfter) << c.path;
+    EXPECT_EQ(m.replacementLevel, c.replacementLevel) << c.path;
+    EXPECT_EQ(hasProtection(m), c.protection) << c.path;
+    EXPECT_EQ(m.levels[14].pity, c.pityAt14) << c.path;
+    EXPECT_EQ(findStateCapProblem(m).key, StateCapKey::None) << c.path;
+  }
 }
 
 // A valid file of three levels, one a line, that each case below changes.
@@ -63,18 +101,24 @@ const std::vector<std::string> kSmallFile = {
     "destroy = true",    // 16
 };
 
-// The small file with line `line` (1-based) replaced by `replacement` (which may hold several
-// lines, or none); line 0 replaces nothing.
-std::string smallFileWith(size_t line, const std::string& replacement) {
+// The small file with each given line (1-based) replaced (by several lines, or none); line 0
+// replaces nothing.
+std::string smallFileWith(const std::vector<std::pair<size_t, std::string>>& replacements) {
   std::string text;
   for (size_t i = 0; i < kSmallFile.size(); ++i) {
-    if (i + 1 == line) {
+    bool replaced = false;
+    for (const auto& [line, replacement] : replacements) {
+      if (i + 1 != line) continue;
+      replaced = true;
       if (!replacement.empty()) text += replacement + "\n";
-    } else {
-      text += kSmallFile[i] + "\n";
     }
+    if (!replaced) text += kSmallFile[i] + "\n";
   }
   return text;
+}
+
+std::string smallFileWith(size_t line, const std::string& replacement) {
+  return smallFileWith({{line, replacement}});
 }
 
 std::string levels(int count) {
@@ -128,7 +172,25 @@ TEST(RulesFile, ReadsEachValueAsWritten) {
   protection.protectionPerFailure = true;
   Machine noDestroy = smallMachine();
   noDestroy.levels[1].failureLosesPiece = false;
+  // The counters: a chance that rises to its max with a pity beside it; a step alone, which
+  // rises as far as the destroy chance leaves room for; chance time.
+  Machine rising = noDestroy;
+  rising.levels[1].successStep = 0.05;
+  rising.levels[1].successMax = 0.75;
+  rising.levels[1].pity = 4;
+  Machine stepAlone = destroyChance;
+  stepAlone.replacementLevel = 0;
+  stepAlone.levels[1].successStep = 0.125;
+  stepAlone.levels[1].successMax = 0.75;
+  Machine chanceTime = smallMachine();
+  chanceTime.chanceTimeAfter = 2;
   const Case cases[] = {
+      {"a rising chance, its max and a pity",
+       smallFileWith(11, "destroy = false\nsuccess_step = 0.05\nsuccess_max = 0.75\npity = 4"),
+       rising},
+      {"a step without a max", smallFileWith(11, "destroy = 0.25\nsuccess_step = 0.125"),
+       stepAlone},
+      {"chance time", "chance_time_after = 2\n" + smallFileWith(0, ""), chanceTime},
       {"a destroy chance and a replacement level",
        "replacement_level = 1\n" + smallFileWith(11, "destroy = 0.25"), destroyChance},
       {"protection per failure",
@@ -194,6 +256,17 @@ TEST(RulesFile, TakesEveryTopFrom2To30) {
     EXPECT_EQ(read.machine.top, count - 1);
   }
 }
+
+// 4 + 1995 states without chance time: the levels, and 1995 failures counted at +0. Chance time
+// after two drops adds five: (+0, 1 drop), (+1, 1 drop), (+2, 1 drop), (+0, 2 drops) and
+// (+1, 2 drops), found by following each drop: +1 -> +0, +2 -> +1 -> +0, +3 -> +2 -> +1.
+const std::string kChanceTimePastTheCap =
+    "name = \"x\"\n"
+    "chance_time_after = 2\n"
+    "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\npity = 1995\n"
+    "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 0\ndestroy = false\n"
+    "[[level]]\nsuccess = 0.5\ncoke = 1\nfail_to = 1\ndestroy = false\n"
+    "[[level]]\nsuccess = 0\ncoke = 1\nfail_to = 2\ndestroy = false\n";
 
 struct RefusalCase {
   const char* what;
@@ -269,6 +342,58 @@ TEST(RulesFile, RefusesABadFileNamingTheLineAndTheKey) {
        "知らないキーです: price"},
       {"destroy as text", smallFileWith(11, "destroy = \"true\""), 11,
        "+1 の destroy に「\"true\"」"},
+      // The counters.
+      {"a step above 1", smallFileWith(11, "destroy = false\nsuccess_step = 1.5"), 12,
+       "+1 の success_step に「1.5」は指定できません(0以上1以下の数(0は上がらない))"},
+      {"a negative step", smallFileWith(11, "destroy = false\nsuccess_step = -0.1"), 12,
+       "+1 の success_step に「-0.1」"},
+      {"a NaN step", smallFileWith(11, "destroy = false\nsuccess_step = nan"), 12,
+       "+1 の success_step に「nan」"},
+      {"a step as text", smallFileWith(11, "destroy = false\nsuccess_step = \"0.1\""), 12,
+       "+1 の success_step に「\"0.1\"」"},
+      {"a max below the chance",
+       smallFileWith(11, "destroy = false\nsuccess_step = 0.1\nsuccess_max = 0.25"), 13,
+       "+1 の success_max に「0.25」は指定できません(0.5以上1以下の数(success から 1 - destroy まで))"},
+      {"a max above 1", smallFileWith(11, "destroy = false\nsuccess_step = 0.1\nsuccess_max = 1.5"),
+       13, "+1 の success_max に「1.5」は指定できません(0.5以上1以下の数"},
+      {"a max that passes 1 beside the destroy chance",
+       smallFileWith(11, "destroy = 0.25\nsuccess_step = 0.1\nsuccess_max = 0.875"), 13,
+       "+1 の success_max に「0.875」は指定できません(0.5以上0.75以下の数"},
+      {"a max without a step", smallFileWith(11, "destroy = false\nsuccess_max = 0.75"), 12,
+       "+1 の success_max に「0.75」は指定できません(success_step が0より大きい段だけに書けます)"},
+      {"a max beside a step of 0",
+       smallFileWith(11, "destroy = false\nsuccess_step = 0\nsuccess_max = 0.75"), 13,
+       "+1 の success_max に「0.75」"},
+      {"a pity above the state cap", smallFileWith(11, "destroy = false\npity = 2001"), 12,
+       "+1 の pity に「2001」は指定できません(0～2000の整数(0は無し))"},
+      {"a negative pity", smallFileWith(11, "destroy = false\npity = -1"), 12,
+       "+1 の pity に「-1」"},
+      {"a pity as a real", smallFileWith(11, "destroy = false\npity = 3.0"), 12,
+       "+1 の pity に「3」"},
+      {"a pity at the top", smallFileWith(16, "destroy = true\npity = 3"), 17,
+       "+2 の pity に「3」は指定できません(最後の段は上限で成功しないので書けません)"},
+      {"a step at the top", smallFileWith(16, "destroy = true\nsuccess_step = 0.1"), 17,
+       "+2 の success_step に「0.1」は指定できません(最後の段は上限で"},
+      {"chance time after more drops than levels", "chance_time_after = 3\n" + smallFileWith(0, ""),
+       1, "chance_time_after に「3」は指定できません(0～2の整数(0は無し))"},
+      {"a negative chance time", "chance_time_after = -1\n" + smallFileWith(0, ""), 1,
+       "chance_time_after に「-1」"},
+      {"chance time as text", "chance_time_after = \"2\"\n" + smallFileWith(0, ""), 1,
+       "chance_time_after に「\"2\"」"},
+      // The state cap: +0..+2 and 2000 failures counted at +1 are 2003 states.
+      {"a pity whose states pass the cap", smallFileWith(11, "destroy = false\npity = 2000"), 12,
+       "+1 の pity に「2000」は指定できません(カウンタの状態が合わせて2000以下に収まる値)"},
+      // 0.5 / 1e-9 failures to the max: a build of the states that did not stop at the cap
+      // would hold half a billion.
+      {"a step too small for the cap", smallFileWith(11, "destroy = false\nsuccess_step = 1e-9"),
+       12, "+1 の success_step に「1e-09」は指定できません(カウンタの状態が合わせて2000以下"},
+      // At +1 every failure drops, so only protection from +1 keeps its failures there.
+      {"a pity that passes the cap only when protected",
+       smallFileWith({{10, "fail_to = 0"},
+                      {11, "destroy = false\nprotected_fail_to = 1\npity = 2000"}}),
+       13, "+1 の pity に「2000」は指定できません(カウンタの状態が合わせて2000以下"},
+      {"chance time whose states pass the cap", kChanceTimePastTheCap, 2,
+       "chance_time_after に「2」は指定できません(カウンタの状態が合わせて2000以下"},
       {"a top of 1", levels(2), 7, "level が2段しかありません"},
       {"a top of 31", levels(32), 157, "level が多すぎます"},
   };
