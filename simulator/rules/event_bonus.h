@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "simulator/rules/machine.h"
+#include "simulator/rules/state_cap.h"
 
 namespace enhance {
 
@@ -35,6 +36,7 @@ enum class BonusStatus {
   ScaleOutOfRange,
   AddOutOfRange,
   NoChanceLeft,  // some level's chance came to 0 or below; `level` names the first
+  TooManyStates,  // a rising chance lowered so far that its counter passes the state cap
 };
 
 struct BonusResult {
@@ -58,14 +60,18 @@ inline BonusResult applyEventBonus(Machine& machine, EventBonus bonus) {
     const double room = 1.0 - machine.levels[level].destroyChance;
     chances[level] = chance >= room - kBonusSnap ? room : chance;
   }
+  Machine bonused = machine;
   for (int32_t level = 0; level < machine.top; ++level) {
-    LevelRule& rule = machine.levels[level];
+    LevelRule& rule = bonused.levels[level];
     rule.successChance = chances[level];
     // A chance that rises stops at the higher of its max and its chance (chanceCeiling): the
     // max follows a chance raised past it, so the machine says the same and stays valid.
     if (rule.successStep > 0.0 && rule.successMax < rule.successChance)
       rule.successMax = rule.successChance;
   }
+  // Lowering a rising chance adds failures before its ceiling, and so states.
+  if (findStateCapProblem(bonused).key != StateCapKey::None) return {BonusStatus::TooManyStates, 0};
+  machine = bonused;
   return {BonusStatus::Applied, 0};
 }
 

@@ -106,5 +106,18 @@ TEST(EventBonus, LiftsARisingChancesMaxOnlyPastIt) {
   EXPECT_TRUE(machineIsValid(machine));
 }
 
+// A step of 0.0004 from 0.5 to 0.95 counts 1125 failures at +1; scaled to 0.025 the chance needs
+// 2313 of them, past the 2,000 states: refused, the machine unchanged. Halved to 0.25, 1750.
+TEST(EventBonus, RefusesToLowerARisingChancePastTheStateCap) {
+  Machine machine = machineWith(1.0, 0.5, 0.25);
+  machine.levels[1].levelAfterFailure = 1;  // failures stay, and count
+  machine.levels[1].successStep = 0.0004;
+  machine.levels[1].successMax = 0.95;
+  const Machine before = machine;
+  EXPECT_EQ(applyEventBonus(machine, {0.05, 0.0}).status, BonusStatus::TooManyStates);
+  EXPECT_EQ(machine.levels[1].successChance, before.levels[1].successChance);
+  EXPECT_EQ(applyEventBonus(machine, {0.5, 0.0}).status, BonusStatus::Applied);
+}
+
 }  // namespace
 }  // namespace enhance
