@@ -12,22 +12,16 @@ void prepareStateWalk(StateWalkTable& table, const Machine& machine) {
     const DrawThresholds thresholds = drawThresholdsOf(state.outcomes);
     WalkState& walk = table.states[s];
     // An outcome of no chance is never drawn: it stays where it is.
-    walk = {thresholds.successBelow, thresholds.destroyBelow, s, s, s, state.level + 1,
-            machine.levels[state.level].cokePerAttempt, false};
+    const auto index = [](int32_t i) { return static_cast<int16_t>(i); };
+    walk = {thresholds.successBelow, thresholds.destroyBelow,
+            machine.levels[state.level].cokePerAttempt, index(state.level + 1), index(s),
+            index(s), 0};
     for (int32_t i = 0; i < state.outcomes.count; ++i) {
       const AttemptOutcome& outcome = state.outcomes.outcomes[i];
-      switch (outcome.kind) {
-        case Outcome::kSuccess:
-          walk.afterSuccess = state.toState[i];
-          break;
-        case Outcome::kDestroyed:
-          walk.afterDestroy = state.toState[i];
-          break;
-        case Outcome::kFailure:
-          walk.afterFailure = state.toState[i];
-          walk.failureLosesPiece = outcome.losesPiece;
-          break;
-      }
+      if (outcome.kind == Outcome::kDestroyed) walk.afterDestroy = index(state.toState[i]);
+      if (outcome.kind != Outcome::kFailure) continue;
+      walk.afterFailure = index(state.toState[i]);
+      walk.failureLosesPiece = outcome.losesPiece;
     }
   }
 }
@@ -49,7 +43,7 @@ TalliedSet walkStates(RandomGenerator& g, const StateWalkTable& table,
         if (!countsCosts) return {true, n, 0, 1};
         return {true, n, coke, pieces};
       }
-      state = at.afterSuccess;
+      state = at.successLevel;
     } else if (m < at.destroyBelow) {
       ++pieces;
       state = at.afterDestroy;

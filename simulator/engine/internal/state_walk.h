@@ -15,18 +15,19 @@
 
 namespace enhance::internal {
 
-// One state as the walk reads it. A draw below successBelow succeeds, below destroyBelow
-// destroys the piece (a destroy chance), and fails from there up.
-struct WalkState {
+// One state as the walk reads it, in half a cache line. A draw below successBelow succeeds,
+// below destroyBelow destroys the piece (a destroy chance), and fails from there up. A success
+// always lands on a level with no counts, the state numbered by that level.
+struct alignas(32) WalkState {
   uint64_t successBelow;
   uint64_t destroyBelow;
-  int32_t afterSuccess;
-  int32_t afterDestroy;
-  int32_t afterFailure;
-  int32_t successLevel;  // where a success lands: the set ends there when it is the target
   int32_t coke;
-  bool failureLosesPiece;
+  int16_t successLevel;  // the set ends there when it is the target
+  int16_t afterDestroy;
+  int16_t afterFailure;
+  uint8_t failureLosesPiece;
 };
+static_assert(sizeof(WalkState) == 32 && kMaxMachineStates < 32768);
 
 // Built before a pass's first set, in fixed arrays: the pass itself allocates nothing. States
 // 0..top are the levels with no counts, so a set starts at the state numbered by its level.
