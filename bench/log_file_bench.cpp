@@ -50,7 +50,7 @@ void fitMillionAttempts(benchmark::State& state) {
   LogCounts counts{};
   std::string message;
   readLogFile(millionLog().c_str(), kDesignMachine, TextEncoding::Utf8, counts, message);
-  for (auto _ : state) benchmark::DoNotOptimize(logFit(kDesignMachine, counts));
+  for (auto _ : state) benchmark::DoNotOptimize(logFit(counts));
 }
 BENCHMARK(fitMillionAttempts)->Unit(benchmark::kMillisecond);
 

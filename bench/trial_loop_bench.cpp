@@ -17,6 +17,7 @@
 #include "simulator/pass/pass_planning.h"
 #include "simulator/rules/machine.h"
 #include "simulator/rules/machine_rules.h"
+#include "support/counter_machines.h"
 #include "support/engine_machines.h"
 
 namespace enhance {
@@ -53,10 +54,18 @@ const Machine kLoose11 = crowdedBelowOneIn32(kDesignMachine, 12);
 const Workload kWorkloadL3 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose3};
 const Workload kWorkloadL7 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose7};
 const Workload kWorkloadL11 = {{0, 16, 10000, 0, 1, 1}, 20, &kLoose11};
+// K: a honing ladder with counters (tests/support/counter_machines.h: 20 levels, each failure
+// raising the chance, pity), +0 to +19 with both tallies, which the walk over its states runs;
+// K0: the same levels without counters, which the level-trace forms run.
+const Machine kHoningCounters = honingLadder(true);
+const Machine kHoningPlain = honingLadder(false);
+const Workload kWorkloadK = {{0, 19, 10000, 0, 1, 1}, 1000, &kHoningCounters};
+const Workload kWorkloadK0 = {{0, 19, 10000, 0, 1, 1}, 1000, &kHoningPlain};
 
 const Workload* const kWorkloads[] = {&kWorkloadA,  &kWorkloadA0, &kWorkloadB,  &kWorkloadC,
                                       &kWorkloadT,  &kWorkloadR,  &kWorkloadH,  &kWorkloadU,
-                                      &kWorkloadL3, &kWorkloadL7, &kWorkloadL11};
+                                      &kWorkloadL3, &kWorkloadL7, &kWorkloadL11, &kWorkloadK,
+                                      &kWorkloadK0};
 const char* const kWorkloadNames[] = {"A",
                                       "A0",
                                       "B",
@@ -67,7 +76,9 @@ const char* const kWorkloadNames[] = {"A",
                                       "U (20 levels, rising chances)",
                                       "L3 (3 loose thresholds)",
                                       "L7 (7 loose)",
-                                      "L11 (11 loose)"};
+                                      "L11 (11 loose)",
+                                      "K (honing ladder with counters)",
+                                      "K0 (K's levels without counters)"};
 constexpr int kFirstOtherMachine = 4;
 constexpr int kWorkloadCount = static_cast<int>(std::size(kWorkloads));
 

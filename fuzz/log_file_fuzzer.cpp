@@ -30,12 +30,16 @@ bool isChance(double value) {
 void checkCounts(const LogCounts& counts, size_t size) {
   const Machine& machine = kDesignMachine;
   int64_t all = 0;
-  for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
-    const int64_t n = counts.attempts[level];
-    const int64_t s = counts.successes[level];
-    require(s >= 0 && s <= n, "more successes than attempts");
-    if (level > machine.top) require(n == 0, "an attempt above the top");
-    const double chance = level <= machine.top ? machine.levels[level].successChance : 0.0;
+  for (int32_t i = 0; i < counts.groupCount; ++i) {
+    const LogGroup& group = counts.groups[i];
+    const int64_t n = group.attempts;
+    const int64_t s = group.successes;
+    require(n >= 1 && s >= 0 && s <= n, "more successes than attempts");
+    require(group.level >= 0 && group.level <= machine.top, "an attempt above the top");
+    // The built-in machine has no counters: one group a level, at its chance, in order.
+    require(i == 0 || counts.groups[i - 1].level < group.level, "groups out of order");
+    const double chance = machine.levels[group.level].successChance;
+    require(group.chance == chance, "a chance the machine does not have");
     if (chance <= 0.0) require(s == 0, "a success where none can be");
     if (chance >= 1.0) require(s == n, "a failure where none can be");
     all += n;
@@ -68,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status == LogStatus::Read) {
     require(counts.given, "a log read is not marked given");
     checkCounts(counts, size);
-    checkFit(logFit(kDesignMachine, counts));
+    checkFit(logFit(counts));
     return 0;
   }
   require(status == LogStatus::Refused, "text in memory could not be read");

@@ -96,18 +96,36 @@ void clopperPearson95(int64_t successes, int64_t attempts, double& low, double& 
                                      Beta(x + 1.0, n - x), tail));
 }
 
-LogFit logFit(const Machine& machine, const LogCounts& counts) {
+bool countLogAttempt(LogCounts& counts, int32_t level, double chance, bool succeeded) {
+  LogGroup* const begin = counts.groups;
+  LogGroup* const end = counts.groups + counts.groupCount;
+  const LogGroup key{level, chance, 0, 0};
+  LogGroup* const at = std::lower_bound(begin, end, key, [](const LogGroup& a, const LogGroup& b) {
+    return a.level < b.level || (a.level == b.level && a.chance < b.chance);
+  });
+  if (at == end || at->level != level || at->chance != chance) {
+    if (counts.groupCount == kMaxLogGroups) return false;
+    std::copy_backward(at, end, end + 1);
+    *at = key;
+    ++counts.groupCount;
+  }
+  ++at->attempts;
+  at->successes += succeeded;
+  return true;
+}
+
+LogFit logFit(const LogCounts& counts) {
   LogFit fit{};
   fit.given = counts.given;
   if (!counts.given) return fit;
   double g = 0.0;
-  for (int32_t level = 0; level <= machine.top; ++level) {
-    const int64_t n = counts.attempts[level];
-    if (n == 0) continue;
-    const int64_t s = counts.successes[level];
-    const double chance = machine.levels[level].successChance;
+  for (int32_t i = 0; i < counts.groupCount; ++i) {
+    const LogGroup& group = counts.groups[i];
+    const int64_t n = group.attempts;
+    const int64_t s = group.successes;
+    const double chance = group.chance;
     LevelFit& row = fit.levels[fit.levelCount++];
-    row = {level, n, s, chance, binomialTwoSidedP(s, n, chance), 0.0, 0.0};
+    row = {group.level, n, s, chance, binomialTwoSidedP(s, n, chance), 0.0, 0.0};
     clopperPearson95(s, n, row.low, row.high);
     fit.attempts += n;
     if (chance <= 0.0 || chance >= 1.0) continue;

@@ -49,6 +49,11 @@ struct LogReading {
   long long number = 1;  // of the line being gathered
   bool headerSeen = false;
   int64_t attempts = 0;
+  // Where the piece of the last attempt stands after it, with its counters: the next line at that
+  // level goes on with the same piece, any other starts a new one with no counts.
+  bool pieceGoesOn = false;
+  int32_t nextLevel = 0;
+  AttemptCounters nextCounters{};
 
   // Always false, for `return refuse(...)`. The file's name and the line lead each message.
   bool refuse(TextId id) {
@@ -99,27 +104,38 @@ struct LogReading {
       return refuse(TextId::logBadLevel, printable(first), static_cast<int>(machine.top));
     const Result result = resultNamed(second);
     if (result == Result::kNone) return refuse(TextId::logBadResult, printable(second));
-    const auto at = static_cast<size_t>(level);
-    const LevelRule& rule = machine.levels[at];
+    const auto at = static_cast<int32_t>(level);
     const int shown = static_cast<int>(level);
-    if (result == Result::kSuccess && rule.successChance <= 0.0)
-      return refuse(TextId::logNeverSucceeds, shown);
-    if (result != Result::kSuccess && rule.successChance >= 1.0)
+    const AttemptCounters counters =
+        pieceGoesOn && at == nextLevel ? nextCounters : AttemptCounters{};
+    const AttemptOutcomes o = attemptOutcomes(machine, at, counters);
+    // What the attempt can give: a destroy chance allows both words beside a success, failures
+    // that all destroy only "destroyed", a sure success (pity, chance time) only "success".
+    const AttemptOutcome* success = nullptr;
+    const AttemptOutcome* destroyed = nullptr;
+    const AttemptOutcome* kept = nullptr;
+    for (int32_t i = 0; i < o.count; ++i) {
+      const AttemptOutcome& outcome = o.outcomes[i];
+      if (outcome.kind == Outcome::kSuccess)
+        success = &outcome;
+      else
+        (outcome.losesPiece ? destroyed : kept) = &outcome;
+    }
+    if (result == Result::kSuccess && !success) return refuse(TextId::logNeverSucceeds, shown);
+    if (result != Result::kSuccess && !destroyed && !kept)
       return refuse(TextId::logNeverFails, shown,
                     result == Result::kFailure ? "failure" : "destroyed");
-    // What the attempt can give: a destroy chance allows both words, failures that all destroy
-    // only "destroyed".
-    bool destroys = false;
-    bool keeps = false;
-    const AttemptOutcomes o = attemptOutcomes(machine, static_cast<int32_t>(level));
-    for (int32_t i = 0; i < o.count; ++i) {
-      if (o.outcomes[i].kind == Outcome::kSuccess) continue;
-      (o.outcomes[i].losesPiece ? destroys : keeps) = true;
-    }
-    if (result == Result::kDestroyed && !destroys) return refuse(TextId::logNeverDestroyed, shown);
-    if (result == Result::kFailure && !keeps) return refuse(TextId::logAlwaysDestroyed, shown);
-    ++counts.attempts[at];
-    if (result == Result::kSuccess) ++counts.successes[at];
+    if (result == Result::kDestroyed && !destroyed)
+      return refuse(TextId::logNeverDestroyed, shown);
+    if (result == Result::kFailure && !kept) return refuse(TextId::logAlwaysDestroyed, shown);
+    const double chance = success ? success->rounded : 0.0;
+    if (!countLogAttempt(counts, at, chance, result == Result::kSuccess))
+      return refuse(TextId::logTooManyChances, static_cast<int>(kMaxLogGroups));
+    const AttemptOutcome& taken =
+        result == Result::kSuccess ? *success : result == Result::kDestroyed ? *destroyed : *kept;
+    pieceGoesOn = true;
+    nextLevel = taken.to;
+    nextCounters = taken.after;
     ++attempts;
     return true;
   }

@@ -1,4 +1,6 @@
-// A player's log of attempts (CSV), read as a stream and counted by level against a machine:
+// A player's log of attempts (CSV), read as a stream and counted against a machine by level and
+// the chance in force (on a machine with counters, the counters carried from line to line while
+// the lines follow one piece):
 //
 //   level,result       # the header, the first line that is neither blank nor a comment
 //   8,success          # the level the attempt was made at, a whole number (number_grammar.h)

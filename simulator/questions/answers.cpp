@@ -24,7 +24,7 @@ void playAsAnswered(MachineInUse& m, const Answers& a) {
 ExactReport exactReportFor(const Machine& machine, const Answers& a) {
   ExactReport exact =
       exactReport(machine, a.parameters, a.coke, a.equipment, a.prices, a.spent);
-  exact.log = logFit(machine, a.logCounts);
+  exact.log = logFit(a.logCounts);
   return exact;
 }
 

@@ -43,12 +43,10 @@ void prepareFourfoldRules(FourfoldRules& rules, const Machine& machine) {
   rules.levels = machine.top + 1;
   for (int32_t level = 0; level < kMaxMachineLevels; ++level) {
     const bool used = level <= machine.top;
-    rules.thresholds[level] = used ? drawThreshold(machine.levels[level].successChance) : 0;
+    // With no counts, as a set starts at the level.
+    rules.thresholds[level] =
+        used ? drawThresholdsOf(attemptOutcomes(machine, level)).successBelow : 0;
     rules.levelAfterFailure[level] = used ? levelAfterFailureAt(machine.levels[level]) : 0;
-    rules.destroyBelow[level] =
-        used ? drawThreshold(machine.levels[level].successChance +
-                             destroyChanceAt(machine.levels[level]))
-             : 0;
   }
   rules.chancesNeverRise = chancesNeverRise(machine);
   rules.failureFieldsFit = makeFailureFields(machine, rules.failureFields);

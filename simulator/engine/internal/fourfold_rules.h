@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "simulator/rules/attempt_outcomes.h"
 #include "simulator/rules/machine.h"
 
 namespace enhance {
@@ -15,6 +16,24 @@ constexpr uint64_t drawThreshold(double p) {
   const double scaled = p * 0x1p53;
   const uint64_t whole = static_cast<uint64_t>(scaled);
   return static_cast<double>(whole) < scaled ? whole + 1 : whole;
+}
+
+// The thresholds of one attempt's draw: below successBelow it succeeds, below destroyBelow it
+// destroys the piece (a destroy chance), and from there up it fails. Taken from the outcomes'
+// double chances, so that every form of the loop draws against the same integers.
+struct DrawThresholds {
+  uint64_t successBelow;
+  uint64_t destroyBelow;
+};
+
+constexpr DrawThresholds drawThresholdsOf(const AttemptOutcomes& outcomes) {
+  double success = 0.0;
+  double destroy = 0.0;
+  for (int32_t i = 0; i < outcomes.count; ++i) {
+    if (outcomes.outcomes[i].kind == Outcome::kSuccess) success = outcomes.outcomes[i].rounded;
+    if (outcomes.outcomes[i].kind == Outcome::kDestroyed) destroy = outcomes.outcomes[i].rounded;
+  }
+  return {drawThreshold(success), drawThreshold(success + destroy)};
 }
 
 // The trial loop carries four times the level (a "fourfold level"), which is what the failure
@@ -30,9 +49,6 @@ struct FourfoldRules {
   int32_t levels;  // top + 1
   uint64_t thresholds[kMaxMachineLevels];
   int32_t levelAfterFailure[kMaxMachineLevels];
-  // A draw below thresholds[L] succeeds, below destroyBelow[L] destroys (a destroy chance), and
-  // fails above: the outcome walk's, for the machines whose outcomes the level does not tell.
-  uint64_t destroyBelow[kMaxMachineLevels];
   // With chances that never rise, a draw succeeds at exactly the levels below some count, which
   // does not depend on the level: the loop finds it off its critical path.
   bool chancesNeverRise;

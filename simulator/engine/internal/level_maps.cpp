@@ -24,11 +24,13 @@ bool sameMachine(const Machine& a, const Machine& b) {
     if (x.successChance != y.successChance || x.levelAfterFailure != y.levelAfterFailure ||
         x.failureLosesPiece != y.failureLosesPiece || x.cokePerAttempt != y.cokePerAttempt ||
         x.destroyChance != y.destroyChance || x.protectable != y.protectable ||
-        x.protectedFailTo != y.protectedFailTo || x.protection != y.protection)
+        x.protectedFailTo != y.protectedFailTo || x.protection != y.protection ||
+        x.successStep != y.successStep || x.successMax != y.successMax || x.pity != y.pity)
       return false;
   }
   return a.replacementLevel == b.replacementLevel &&
-         a.protectionPerFailure == b.protectionPerFailure;
+         a.protectionPerFailure == b.protectionPerFailure &&
+         a.chanceTimeAfter == b.chanceTimeAfter;
 }
 
 // The distinct thresholds, the largest first, and the classes by range of draws.
@@ -181,7 +183,7 @@ const char* composedMapsDeclineReason(ComposedMapsDecline decline) {
       return "more than 12 success chances share a 1/32 with another, and the scalar form runs "
              "this machine faster";
     case ComposedMapsDecline::OutcomesBeyondLevels:
-      return "an attempt can destroy the piece beside failing, or is protected";
+      return "an attempt can destroy the piece beside failing, is protected, or counts failures";
   }
   return "unknown";
 }
@@ -205,7 +207,10 @@ void prepareTrialLoopTables(TrialLoopTables& loop, const Machine& machine,
     prepareDrawClasses(loop);
     prepareBuckets(loop, machine);
     loop.outcomesBeyondLevels = hasOutcomesBeyondLevels(machine);
-    if (loop.outcomesBeyondLevels) loop.machineDecline = ComposedMapsDecline::OutcomesBeyondLevels;
+    if (loop.outcomesBeyondLevels) {
+      loop.machineDecline = ComposedMapsDecline::OutcomesBeyondLevels;
+      prepareStateWalk(loop.walk, machine);
+    }
   }
   loop.parameters = parameters;
   loop.countsCosts = parameters.countCoke == 1 || parameters.countEquipment == 1;

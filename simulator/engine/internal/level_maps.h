@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "simulator/engine/internal/fourfold_rules.h"
+#include "simulator/engine/internal/state_walk.h"
 #include "simulator/engine/pass_plan.h"
 #include "simulator/rules/machine.h"
 #include "simulator/rules/simulation_parameters.h"
@@ -46,7 +47,8 @@ enum class ComposedMapsDecline {
   TooManyStates,       // two copies of a map over the states fit 64 bytes
   GroupCokeOverAByte,  // a group's coke is summed in a byte (only where costs are counted)
   LooseOutrunScalar,   // so many loose thresholds that the scalar form's packed rules run faster
-  OutcomesBeyondLevels,  // a destruction beside a failure, or protection: the level cannot tell
+  // A destruction beside a failure, protection or a counter: the level cannot tell the outcome.
+  OutcomesBeyondLevels,
 };
 
 // Each loose threshold is one more compare of every vector of draws (about 0.03 ns a draw on
@@ -85,7 +87,8 @@ struct TrialLoopTables {
   SimulationParameters parameters;
   FourfoldRules rules;  // the scalar form's
   bool countsCosts;     // coke or pieces asked for
-  bool outcomesBeyondLevels;  // the outcome walk runs the sets (hasOutcomesBeyondLevels)
+  bool outcomesBeyondLevels;  // the walk over states runs the sets (hasOutcomesBeyondLevels)
+  StateWalkTable walk;        // built only then
   // Sets long and seldom successful: the composed-map loop runs them without costs, and goes
   // over a successful one again with them (the same draws), rather than carry costs through all.
   bool replaysSuccesses;

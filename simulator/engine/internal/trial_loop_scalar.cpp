@@ -2,7 +2,7 @@
 // level trace. The sets are runSet's; the costs are read from the trace.
 #include "random/sfmt.h"
 #include "simulator/engine/consumption_tally.h"
-#include "simulator/engine/internal/outcome_walk.h"
+#include "simulator/engine/internal/state_walk.h"
 #include "simulator/engine/internal/trial_loop_forms.h"
 #include "simulator/engine/run_set.h"
 
@@ -10,7 +10,8 @@ namespace enhance {
 namespace internal {
 
 TalliedSet talliedSetScalar(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace) {
-  if (loop.outcomesBeyondLevels) return walkOutcomes(g, loop);
+  if (loop.outcomesBeyondLevels)
+    return walkStates(g, loop.walk, loop.parameters, loop.countsCosts);
   const SetOutcome outcome = runSet(g, loop.rules, loop.parameters, trace);
   if (!outcome.reachedTarget || !loop.countsCosts)
     return {outcome.reachedTarget, outcome.attempts, 0, 1};

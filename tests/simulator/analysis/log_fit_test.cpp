@@ -88,13 +88,14 @@ TEST(LogFit, ClopperPearsonEndsSolveTheirTails) {
   }
 }
 
+// Counts on the built-in machine, each level's at its chance, the levels given in order.
 LogCounts countsAt(std::initializer_list<std::array<int64_t, 3>> rows) {
   LogCounts counts{};
   counts.given = true;
-  for (const auto& [level, attempts, successes] : rows) {
-    counts.attempts[level] = attempts;
-    counts.successes[level] = successes;
-  }
+  for (const auto& [level, attempts, successes] : rows)
+    counts.groups[counts.groupCount++] = {static_cast<int32_t>(level),
+                                          kDesignMachine.levels[level].successChance, attempts,
+                                          successes};
   return counts;
 }
 
@@ -102,12 +103,12 @@ TEST(LogFit, GTestOverTheLevelsThatCanGoEitherWay) {
   // G = 2 sum O ln(O/E) and the chi-square tail in closed form (exp(-G/2) for 2 degrees,
   // exp(-G/2)(1 + G/2) for 4), from Python's math: +8 (0.537) 4 of 10, +10 (0.339) 3 of 20, then
   // also +7 (0.621) 20 of 30 and +5 (0.81) 8 of 8. +0's sure successes take no part.
-  const LogFit two = logFit(kDesignMachine, countsAt({{0, 5, 5}, {8, 10, 4}, {10, 20, 3}}));
+  const LogFit two = logFit(countsAt({{0, 5, 5}, {8, 10, 4}, {10, 20, 3}}));
   EXPECT_NEAR(two.g, 4.412379282157694, 1e-12);
   EXPECT_EQ(two.df, 2);
   EXPECT_NEAR(two.pValue, 0.11011944473549257, 1e-13);
   const LogFit four = logFit(
-      kDesignMachine, countsAt({{0, 5, 5}, {5, 8, 8}, {7, 30, 20}, {8, 10, 4}, {10, 20, 3}}));
+      countsAt({{0, 5, 5}, {5, 8, 8}, {7, 30, 20}, {8, 10, 4}, {10, 20, 3}}));
   EXPECT_NEAR(four.g, 8.054415045459915, 1e-12);
   EXPECT_EQ(four.df, 4);
   EXPECT_NEAR(four.pValue, 0.08960511646331584, 1e-13);
@@ -126,11 +127,11 @@ TEST(LogFit, GTestOverTheLevelsThatCanGoEitherWay) {
   EXPECT_EQ(eight.published, 0.537);
   EXPECT_NEAR(eight.pValue, binomialTwoSidedP(4, 10, 0.537), 0.0);
   // Only sure levels: nothing to test.
-  const LogFit none = logFit(kDesignMachine, countsAt({{0, 5, 5}, {16, 2, 0}}));
+  const LogFit none = logFit(countsAt({{0, 5, 5}, {16, 2, 0}}));
   EXPECT_EQ(none.df, 0);
   EXPECT_TRUE(std::isnan(none.g));
   EXPECT_TRUE(std::isnan(none.pValue));
-  EXPECT_FALSE(logFit(kDesignMachine, LogCounts{}).given);
+  EXPECT_FALSE(logFit(LogCounts{}).given);
 }
 
 // A player climbing the built-in machine from +0 towards +12 and starting over there, `count`
@@ -164,7 +165,7 @@ LogFit fitOf(const std::string& log) {
                         counts, message),
             LogStatus::Read)
       << message;
-  return logFit(kDesignMachine, counts);
+  return logFit(counts);
 }
 
 TEST(LogFit, ALogPlayedAtTheOddsFitsAndOneFortyPercentWorseDoesNot) {

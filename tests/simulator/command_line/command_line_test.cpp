@@ -454,23 +454,43 @@ TEST(CommandLine, ChanceWithinBothBudgetsOfALosslessClimb) {
 
 // Machines whose outcomes the level does not tell (protection; destroy chances beside failures
 // that keep the piece): the pass runs them attempt by attempt, the same sets on any number of
-// threads, and lands where the exact chance says.
+// threads, lands where the exact chance says, and gives the very sets it gave before the walk
+// went over states (the simulation as the build of b0c7971 printed it, but for its standard
+// errors from the exact chance, which the analysis gives).
 TEST(CommandLine, APassOfAProtectedOrDestroyingMachineAgreesWithTheExactChance) {
-  const std::vector<std::vector<std::string>> machines = {
-      {"--rules", ENHANCE_PROTECTION_RULES, "--target", "6", "--protect-from", "3"},
-      {"--rules", ENHANCE_DESTROY_RULES, "--target", "9"}};
-  for (const std::vector<std::string>& machine : machines) {
+  struct Case {
+    std::vector<std::string> machine;
+    const char* simulationBefore;
+  };
+  const Case cases[] = {
+      {{"--rules", ENHANCE_PROTECTION_RULES, "--target", "6", "--protect-from", "3"},
+       R"({"seed": 11, "sets": 200000.0, "successful_sets": 54228.0, "success_rate": 0.27114,
+          "success_rate_ci95": [0.269196126868572, 0.2730926645252261],
+          "coke": {"max": 40, "min": 6, "mean": 22.947610090728034, "p50": 23, "p90": 37,
+                   "p99": 40},
+          "equipment": {"max": 1, "min": 1, "mean": 1.0, "p50": 1, "p90": 1, "p99": 1}})"},
+      {{"--rules", ENHANCE_DESTROY_RULES, "--target", "9"},
+       R"({"seed": 11, "sets": 200000.0, "successful_sets": 48839.0, "success_rate": 0.244195,
+          "success_rate_ci95": [0.24231711550145452, 0.24608271095354217],
+          "coke": {"max": 150, "min": 30, "mean": 80.96887733164073, "p50": 80, "p90": 122,
+                   "p99": 137},
+          "equipment": {"max": 10, "min": 1, "mean": 2.4262577038841915, "p50": 2, "p90": 4,
+                        "p99": 6}})"}};
+  for (const Case& c : cases) {
     std::string outputs[2];
     for (const int threads : {1, 2}) {
-      std::vector<std::string> args = machine;
+      std::vector<std::string> args = c.machine;
       args.insert(args.end(), {"--start", "0", "--attempts", "40", "--sets", "200000", "--seed",
                                "11", "--coke", "--equipment", "--threads",
                                std::to_string(threads), "--format", "json"});
       outputs[threads - 1] = runWith(args).out;
     }
-    EXPECT_EQ(outputs[0], outputs[1]) << machine[1];
+    EXPECT_EQ(outputs[0], outputs[1]) << c.machine[1];
     const Json v = parsed(outputs[0]);
-    EXPECT_LT(std::abs(numberAt(v, "simulation.standard_errors_from_exact")), 4.0) << machine[1];
+    EXPECT_LT(std::abs(numberAt(v, "simulation.standard_errors_from_exact")), 4.0) << c.machine[1];
+    Json simulation = v["simulation"];
+    simulation.erase("standard_errors_from_exact");
+    EXPECT_EQ(simulation, Json::parse(c.simulationBefore)) << c.machine[1];
   }
 }
 

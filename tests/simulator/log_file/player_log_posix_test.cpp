@@ -42,8 +42,9 @@ TEST(PlayerLog, ReadsAPipeAsItComes) {
   writer.join();
   std::remove(fifo.c_str());
   ASSERT_EQ(status, LogStatus::Read) << message;
-  EXPECT_EQ(counts.attempts[8], 100000);
-  EXPECT_EQ(counts.successes[8], 50000);
+  ASSERT_EQ(counts.groupCount, 1);
+  EXPECT_EQ(counts.groups[0].attempts, 100000);
+  EXPECT_EQ(counts.groups[0].successes, 50000);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "support/cp932.h"
 
@@ -14,9 +16,21 @@ namespace enhance {
 namespace {
 
 LogStatus readText(const std::string& text, LogCounts& counts, std::string& message,
-                   TextEncoding encoding = TextEncoding::Utf8) {
-  return readLogText(text.data(), text.size(), "log.csv", kDesignMachine, encoding, counts,
-                     message);
+                   TextEncoding encoding = TextEncoding::Utf8,
+                   const Machine& machine = kDesignMachine) {
+  return readLogText(text.data(), text.size(), "log.csv", machine, encoding, counts, message);
+}
+
+void expectGroups(const LogCounts& counts, std::initializer_list<LogGroup> groups) {
+  ASSERT_EQ(counts.groupCount, static_cast<int32_t>(groups.size()));
+  int32_t i = 0;
+  for (const LogGroup& expected : groups) {
+    const LogGroup& group = counts.groups[i++];
+    EXPECT_EQ(group.level, expected.level) << "group " << i;
+    EXPECT_EQ(group.chance, expected.chance) << "group " << i;
+    EXPECT_EQ(group.attempts, expected.attempts) << "group " << i;
+    EXPECT_EQ(group.successes, expected.successes) << "group " << i;
+  }
 }
 
 TEST(PlayerLog, CountsEachLevelsAttemptsAndSuccesses) {
@@ -39,17 +53,12 @@ TEST(PlayerLog, CountsEachLevelsAttemptsAndSuccesses) {
   std::string message;
   ASSERT_EQ(readText(text, counts, message), LogStatus::Read) << message;
   EXPECT_TRUE(counts.given);
-  int64_t all = 0;
-  for (int64_t n : counts.attempts) all += n;
-  EXPECT_EQ(all, 7);
-  EXPECT_EQ(counts.attempts[8], 3);
-  EXPECT_EQ(counts.successes[8], 2);
-  EXPECT_EQ(counts.attempts[9], 1);
-  EXPECT_EQ(counts.successes[9], 0);
-  EXPECT_EQ(counts.attempts[10], 1);
-  EXPECT_EQ(counts.attempts[3], 1);
-  EXPECT_EQ(counts.successes[3], 1);
-  EXPECT_EQ(counts.attempts[16], 1);
+  // By level, each at its one chance.
+  expectGroups(counts, {{3, 0.997, 1, 1},
+                        {8, 0.537, 3, 2},
+                        {9, 0.414, 1, 0},
+                        {10, 0.339, 1, 0},
+                        {16, 0.0, 1, 0}});
   // A line of exactly the longest length is taken, its line end not counted.
   const std::string longest =
       "level,result\n# " + std::string(kMaxLogLineBytes - 2, 'x') + "\r\n8,success\n";
@@ -116,6 +125,96 @@ TEST(PlayerLog, RefusesABadLogNamingTheLine) {
                                       "(success、failure、destroyedのいずれか)\n"));
 }
 
+// +0 rises from 0.5 by 0.125 a failure up to 0.75; +1 has pity after two failures; +2 and +3
+// drop a level on failure, and two drops in a row bring chance time.
+Machine countingMachine() {
+  Machine machine{};
+  machine.top = 4;
+  machine.levels[0] = {0.5, 0, false, 1};
+  machine.levels[0].successStep = 0.125;
+  machine.levels[0].successMax = 0.75;
+  machine.levels[1] = {0.4, 1, false, 1};
+  machine.levels[1].pity = 2;
+  machine.levels[2] = {0.3, 1, false, 1};
+  machine.levels[3] = {0.2, 2, false, 1};
+  machine.levels[4] = {0.0, 4, false, 1};
+  machine.chanceTimeAfter = 2;
+  return machine;
+}
+
+// On a machine with counters the counts carry from one line to the next while the lines follow
+// one piece (each at the level the last one left it at) and start again with a new piece, and
+// each level's attempts are counted under the chance in force; a sure success is a group of its
+// own, where a failure cannot be.
+TEST(PlayerLog, CountsByTheChanceTheCountersPutInForce) {
+  const std::string log =
+      "level,result\n"
+      "0,failure\n0,failure\n0,success\n"  // 0.5, 0.625, 0.75
+      "1,failure\n1,failure\n1,success\n"  // 0.4, 0.4, pity
+      "2,success\n3,failure\n2,success\n3,failure\n"
+      "2,success\n3,failure\n2,success\n3,failure\n"
+      "2,failure\n1,success\n"  // the second drop in a row: chance time at +1
+      "2,failure\n"              // to +1 ...
+      "0,failure\n0,success\n"  // ... but the next line is a new piece at +0
+      "1,success\n";
+  const Machine machine = countingMachine();
+  LogCounts counts{};
+  std::string message;
+  ASSERT_EQ(readText(log, counts, message, TextEncoding::Utf8, machine), LogStatus::Read)
+      << message;
+  expectGroups(counts, {{0, 0.5, 2, 0},
+                        {0, 0.625, 2, 1},
+                        {0, 0.75, 1, 1},
+                        {1, 0.4, 3, 1},
+                        {1, 1.0, 2, 2},
+                        {2, 0.3, 6, 4},
+                        {3, 0.2, 4, 0}});
+  // From Python's fractions: each group's exact two-sided binomial p-value (every outcome no
+  // likelier than the one seen, within a relative 1e-7), and the G-test over the six groups
+  // that can go either way, with the chi-square tail in closed form for 6 degrees of freedom.
+  const LogFit fit = logFit(counts);
+  ASSERT_EQ(fit.levelCount, 7);
+  const double pValues[] = {0.5, 1.0, 1.0, 1.0, 1.0, 0.07047, 1.0};
+  for (int32_t i = 0; i < fit.levelCount; ++i) {
+    EXPECT_NEAR(fit.levels[i].pValue, pValues[i], 1e-12) << "group " << i;
+    EXPECT_EQ(fit.levels[i].published, counts.groups[i].chance);
+  }
+  EXPECT_EQ(fit.df, 6);
+  EXPECT_NEAR(fit.g, 8.739289459800224, 1e-12);
+  EXPECT_NEAR(fit.pValue, 0.1887798205213896, 1e-12);
+  // The third failure in a row at +1 would come after pity's two.
+  const std::string header = "level,result\n";
+  for (const auto& [text, line] :
+       {std::pair{header + "1,failure\n1,failure\n1,failure\n",
+                  "log.csv:4: +1 の成功率は1なので failure はありえません"},
+        std::pair{header + "3,failure\n2,failure\n1,destroyed\n",
+                  "log.csv:4: +1 の成功率は1なので destroyed はありえません"}}) {
+    EXPECT_EQ(readText(text, counts, message, TextEncoding::Utf8, machine), LogStatus::Refused);
+    EXPECT_EQ(message, std::string("enhance-sim: ") + line + "\n");
+  }
+}
+
+// More pairs of a level and a chance than the counts hold: refused at the line that would add one.
+TEST(PlayerLog, RefusesMoreChancesThanItCounts) {
+  Machine machine{};
+  machine.top = 2;
+  machine.levels[0] = {0.001, 0, false, 1};
+  machine.levels[0].successStep = 0.001;
+  machine.levels[0].successMax = 0.9;
+  machine.levels[1] = {0.5, 0, false, 1};
+  machine.levels[2] = {0.0, 2, false, 1};
+  std::string log = "level,result\n";
+  for (int32_t i = 0; i < kMaxLogGroups; ++i) log += "0,failure\n";
+  LogCounts counts{};
+  std::string message;
+  ASSERT_EQ(readText(log, counts, message, TextEncoding::Utf8, machine), LogStatus::Read)
+      << message;
+  EXPECT_EQ(counts.groupCount, kMaxLogGroups);
+  log += "0,failure\n";
+  EXPECT_EQ(readText(log, counts, message, TextEncoding::Utf8, machine), LogStatus::Refused);
+  EXPECT_EQ(message, "enhance-sim: log.csv:258: 強化値と成功率の組が256通りを超えます\n");
+}
+
 TEST(PlayerLog, ReadsAFileAndTellsOneItCannotRead) {
   const std::string folder = ::testing::TempDir();
   const std::string good = folder + "player_log_good.csv";
@@ -127,7 +226,7 @@ TEST(PlayerLog, ReadsAFileAndTellsOneItCannotRead) {
   ASSERT_EQ(readLogFile(good.c_str(), kDesignMachine, TextEncoding::Utf8, counts, message),
             LogStatus::Read)
       << message;
-  EXPECT_EQ(counts.attempts[8] + counts.attempts[9], 2);
+  expectGroups(counts, {{8, 0.537, 1, 1}, {9, 0.414, 1, 0}});
   std::remove(good.c_str());
   const struct {
     std::string path;
@@ -170,7 +269,7 @@ TEST(PlayerLog, ADestroyChanceTakesBothWordsWhereBothCanBe) {
                         message),
             LogStatus::Read)
       << message;
-  EXPECT_EQ(counts.attempts[1], 3);
+  expectGroups(counts, {{1, 0.5, 3, 1}, {2, 0.5, 1, 0}});
   const std::string bad = header + "2,failure\n";
   EXPECT_EQ(readLogText(bad.data(), bad.size(), "log.csv", m, TextEncoding::Utf8, counts,
                         message),
