@@ -36,7 +36,10 @@ async function compile(file) {
 // initializers choose the form (Module.simdKernel: the kernel's exports). A kernel that fails to
 // load leaves the scalar form.
 async function instantiateWithKernel(imports, kind, moduleArg) {
-  const kernelCode = kind === 'simd' ? compile('enhance-kernel.wasm').catch((error) => error) : null;
+  // Both fetched at once; the kernel's failure is held until it is asked for.
+  const kernelCode = kind === 'simd'
+    ? compile('enhance-kernel.wasm').catch((error) => error)
+    : null;
   const module = await compile('enhance.wasm');
   const instance = await WebAssembly.instantiate(module, imports);
   if (kernelCode) {

@@ -10,8 +10,8 @@ import { deflateRawSync, gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
-import { addressOf, axeViolations, openPage as openAt, programTexts, siteDir, typeInto,
-  useSiteAndBrowser } from './harness.mjs';
+import { addressOf, axeViolations, launchBrowser, openPage as openAt, programTexts, siteDir,
+  typeInto, useSiteAndBrowser } from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
@@ -580,6 +580,24 @@ describe('kept between visits', () => {
     assert.deepEqual(shown, [figures.exact.success_probability, figures.exact.until_reached.chance_within_coke]
       .map((share) => `${(share * 100).toFixed(4)}%`));
     await page.close();
+  });
+});
+
+describe('a browser without WebAssembly SIMD', () => {
+  // V8 runs WebAssembly SIMD only with SSE4.1: without it, the page's probe fails, and the
+  // worker loads no kernel.
+  it('runs the pass in the scalar form, with the command line\'s figures', async () => {
+    const browser = await launchBrowser(['--js-flags=--no-enable-sse4-1']);
+    try {
+      const q = { start: 0, target: 12, attempts: 1000, sets: 500, coke: 1, equipment: 1, seed: 31 };
+      const { page, problems } = await openAt(browser, site.server, addressOf(q));
+      await waitForResult(page);
+      assert.equal(await page.$eval('body', (b) => b.dataset.passModule), 'scalar');
+      assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(q, 'json'));
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
   });
 });
 
