@@ -25,6 +25,13 @@ void refillSse2(uint32_t* state);
 void refillSse2XorLast(uint32_t* state);
 #endif
 
+#if defined(__wasm_simd128__)
+#define ENHANCE_HAVE_WASM_SIMD_REFILL 1
+// WebAssembly's 128-bit SIMD, one v128 per block: only in the web page's SIMD kernel, which the
+// page loads where the browser has SIMD.
+void refillWasmSimd(uint32_t* state);
+#endif
+
 #if defined(ENHANCE_X86_64_FORMS)
 #define ENHANCE_HAVE_AVX512_REFILL 1
 // AVX-512 F, VL and BW (call it on no other CPU); `state` must be 64-byte aligned.

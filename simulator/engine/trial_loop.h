@@ -37,10 +37,12 @@ int32_t runTalliedSets(RandomGenerator& g, const TrialLoopTables& loop, LevelTra
 
 // From slowest to fastest. kScalar: one attempt after another (any CPU). kAvx2, kAvx512: levels
 // moved by composed maps of many draws, with AVX2 byte shuffles or AVX-512 byte permutes.
-enum class TrialLoopForm { kScalar, kAvx2, kAvx512 };
+// kWasmSimd: the same with WebAssembly's 128-bit swizzles, only in the web page's module (where
+// the x86 forms never are), and only when the page loaded its SIMD kernel.
+enum class TrialLoopForm { kScalar, kAvx2, kAvx512, kWasmSimd };
 
-inline constexpr TrialLoopForm kAllTrialLoopForms[] = {TrialLoopForm::kScalar, TrialLoopForm::kAvx2,
-                                                       TrialLoopForm::kAvx512};
+inline constexpr TrialLoopForm kAllTrialLoopForms[] = {
+    TrialLoopForm::kScalar, TrialLoopForm::kAvx2, TrialLoopForm::kAvx512, TrialLoopForm::kWasmSimd};
 inline constexpr int32_t kTrialLoopFormCount = static_cast<int32_t>(std::size(kAllTrialLoopForms));
 
 template <>

@@ -29,7 +29,7 @@ TEST(FormsFromEnvironment, AcceptedValuesRunTheSameSetsSilently) {
   ASSERT_EQ(fastest.exitStatus, 0);
   EXPECT_EQ(fastest.errors, "");
   // Values the CPU cannot run leave the fastest forms, as silently.
-  for (const char* value : {"scalar", "avx2", "avx512", ""}) {
+  for (const char* value : {"scalar", "avx2", "avx512", "wasm-simd", ""}) {
     const CommandLineRun run = seededPass(value);
     EXPECT_EQ(run.exitStatus, 0) << value;
     EXPECT_EQ(run.errors, "") << value;
@@ -43,7 +43,8 @@ TEST(FormsFromEnvironment, AnUnknownValueIsWarnedAboutAndTheFastestFormsRun) {
     const CommandLineRun run = seededPass(value);
     EXPECT_EQ(run.exitStatus, 0) << value;
     EXPECT_EQ(run.errors, "enhance-sim: ignoring ENHANCE_SIM_PATH=" + std::string(value) +
-                              " (accepted: scalar, avx2, avx512); running the fastest forms\n");
+                              " (accepted: scalar, avx2, avx512, wasm-simd); running the "
+                              "fastest forms\n");
     EXPECT_EQ(run.output, fastest.output) << value;
   }
 }

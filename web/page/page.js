@@ -2,7 +2,7 @@
 // address, or the last visit), shows the exact figures as the player types, and runs the
 // simulation in a worker. Every figure, the words and the reports come from the module: the
 // program's own questions, texts and report code.
-import createEnhanceModule from './enhance.js';
+import { loadModule, moduleKind } from './load-module.js';
 import { buildForm, fileName, format, formAnswers, markField, setRawValue, summarizeGroups }
   from './form.js';
 import { MAX_LINK_DEFLATED_BYTES, MAX_LINK_INFLATED_BYTES, addressOf, keepQuestion, keptQuestion,
@@ -18,6 +18,7 @@ const SPOKEN_STEP_PERCENT = 10;
 
 const state = {
   module: null,     // the program, compiled to WebAssembly
+  moduleKind: 'simd', // whether the worker loads the SIMD kernel (load-module.js), from the address
   language: 'ja',   // of every text shown, 'ja' or 'en'
   texts: null,      // its texts by name
   questions: [],    // the form's questions, in order
@@ -211,6 +212,9 @@ function onWorkerMessage(event) {
   // News of a pass that is no longer the page's (stopped, replaced) is old.
   if (message.id !== state.passId || !state.running) return;
   if (message.type === 'started') {
+    // Whether the worker's module has the SIMD kernel (it runs the machines it takes), for the
+    // tests.
+    document.body.dataset.passModule = message.simdKernel ? 'simd' : 'scalar';
     // The seed used is shown and put in the address, so that the address gives the same figures.
     $('seed-value').textContent = String(message.seed);
     $('seed-used').hidden = false;
@@ -242,7 +246,8 @@ function onWorkerMessage(event) {
 
 function ensureWorker() {
   if (state.worker) return state.worker;
-  state.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+  state.worker = new Worker(new URL('worker.js', import.meta.url),
+    { type: 'module', name: state.moduleKind });
   state.worker.onmessage = onWorkerMessage;
   state.worker.onerror = (event) => endWorker(format(text('pageFailed'), event.message));
   return state.worker;
@@ -296,7 +301,9 @@ function fillTexts() {
 }
 
 async function start() {
-  state.module = await createEnhanceModule();
+  // Read before the address is rewritten. This thread runs no pass: the kernel is the worker's.
+  state.moduleKind = moduleKind();
+  state.module = await loadModule('scalar');
   state.language = chooseLanguage();
   askModule(state.module, 'web_set_language', state.language);
   showLanguage(state.language);
@@ -348,7 +355,7 @@ async function start() {
   document.body.dataset.ready = 'true';
 }
 
-// A browser without WebAssembly (or its SIMD) cannot load the module: say so rather than wait.
+// A browser without WebAssembly cannot load the module: say so rather than wait.
 start().catch((error) => {
   $('progress-text').textContent = `このブラウザでは計算できません（${error.message || error}）`;
 });

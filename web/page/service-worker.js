@@ -3,7 +3,7 @@
 const VERSION = '@ENHANCE_WEB_VERSION@';
 const CACHE = `enhance-sim-${VERSION}`;
 const FILES = ['./', 'index.html', 'page.css', 'page_ground.css', 'page.js', 'form.js',
-  'address.js', 'language.js', 'offline.js', 'request.js', 'worker.js', 'enhance.js', 'enhance.wasm',
+  'address.js', 'language.js', 'offline.js', 'request.js', 'worker.js', 'load-module.js', 'enhance.js', 'enhance.wasm', 'enhance-kernel.wasm',
   'manifest.webmanifest', 'icon.svg', 'icon-180.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -1,11 +1,12 @@
 // Runs a pass off the page's thread, in slices of about SLICE_MS each, so that the page hears of
 // its progress and a stop message is read between two slices. Every message names the pass it
 // is about, so that the page never takes one pass's news for the next's.
-import createEnhanceModule from './enhance.js';
+import { loadModule } from './load-module.js';
 import { askModule } from './request.js';
 
 const SLICE_MS = 40;
-const ready = createEnhanceModule();
+// The page names the module's kind as the worker's name: both load the same.
+const ready = loadModule(self.name);
 let stopRequested = false;
 
 // Lets queued messages (a stop) in before the next slice; a timer would add its clamped delay.
@@ -29,7 +30,8 @@ async function run(module, id, request, chartWidth) {
     return;
   }
   const total = reply.sets;
-  postMessage({ type: 'started', id, seed: reply.seed, answers: reply.answers, total });
+  postMessage({ type: 'started', id, seed: reply.seed, answers: reply.answers, total,
+    simdKernel: Boolean(module.simdKernel) });
   let done = 0;
   // Attempts per slice, adjusted to the slice's time as the pass goes.
   let budget = 1 << 18;

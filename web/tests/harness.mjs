@@ -47,13 +47,14 @@ function chromiumPath() {
 }
 
 // A fresh profile each time, and none of the browser's own traffic.
-export async function launchBrowser() {
+// `extraArgs`: more of Chromium's switches.
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'enhance-web-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
     headless: 'shell',
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`],
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...extraArgs],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -10,8 +10,8 @@ import { deflateRawSync, gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, describe, it } from 'node:test';
-import { addressOf, axeViolations, openPage as openAt, programTexts, siteDir, typeInto,
-  useSiteAndBrowser } from './harness.mjs';
+import { addressOf, axeViolations, launchBrowser, openPage as openAt, programTexts, siteDir,
+  typeInto, useSiteAndBrowser } from './harness.mjs';
 
 const native = resolve(process.env.ENHANCE_SIM || join(import.meta.dirname, '../../build/simulator/enhance-sim'));
 const shotsDir = join(siteDir, '..', 'screenshots');
@@ -79,6 +79,14 @@ const TALL_MACHINE = `name = "tall"\n${Array.from({ length: 31 }, (_, level) =>
   `[[level]]\nsuccess = ${level < 30 ? 1 : 0}\ncoke = ${level + 1}\nfail_to = 0\ndestroy = false\n`)
   .join('')}`;
 
+// Seven chances below 1/32 and one repeated: the composed-map forms compare every draw with each
+// small one, and classify draw by draw the vectors where a draw's bits equal one's.
+const SMALL_CHANCES = [1, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.3, 0.03, 0.025, 0.02, 0.016, 0.008,
+  0.004, 0.002, 0];
+const SMALL_CHANCES_MACHINE = `name = "small chances"\n${SMALL_CHANCES.map((success, level) =>
+  `[[level]]\nsuccess = ${success}\ncoke = ${level + 1}\nfail_to = ${level < 9 ? 0 : level - 1}\n` +
+  'destroy = false\n').join('')}`;
+
 const site = useSiteAndBrowser();
 
 const openPage = (address, viewport) => openAt(site.browser, site.server, address, viewport);
@@ -118,11 +126,18 @@ describe('an address with inputs', () => {
     // Levels past the built-in top, taken on the file's machine.
     { start: 20, target: 25, attempts: 10, sets: 300, coke: 1, equipment: 1, seed: 25,
       rules: TALL_MACHINE },
+    { start: 8, target: 13, attempts: 3000, sets: 300, coke: 1, equipment: 1, seed: 26,
+      rules: SMALL_CHANCES_MACHINE },
   ];
-  for (const q of cases) {
+  // The pass's scalar form forced (no SIMD kernel loaded): the same bytes, from long sets with
+  // costs, sets that succeed seldom, and a machine of more than 16 states.
+  const forcedScalar = [cases[0], cases[2], cases[9]].map((q) => ({ ...q, module: 'scalar' }));
+  for (const q of [...cases, ...forcedScalar]) {
     it(`shows the command line's figures for ${addressOf(q).slice(0, 160)}`, async () => {
       const { page, problems } = await openPage(addressOf(q));
       await waitForResult(page);
+      // Headless Chromium has WebAssembly SIMD: the kernel runs the pass unless forced out.
+      assert.equal(await page.$eval('body', (b) => b.dataset.passModule), q.module ?? 'simd');
       const json = await page.$eval('#figures-json', (e) => e.textContent);
       assert.equal(json, runNative(q, 'json'));
       // The text report opens with the machine's lines (none for the plain built-in one), which
@@ -565,6 +580,24 @@ describe('kept between visits', () => {
     assert.deepEqual(shown, [figures.exact.success_probability, figures.exact.until_reached.chance_within_coke]
       .map((share) => `${(share * 100).toFixed(4)}%`));
     await page.close();
+  });
+});
+
+describe('a browser without WebAssembly SIMD', () => {
+  // V8 runs WebAssembly SIMD only with SSE4.1: without it, the page's probe fails, and the
+  // worker loads no kernel.
+  it('runs the pass in the scalar form, with the command line\'s figures', async () => {
+    const browser = await launchBrowser(['--js-flags=--no-enable-sse4-1']);
+    try {
+      const q = { start: 0, target: 12, attempts: 1000, sets: 500, coke: 1, equipment: 1, seed: 31 };
+      const { page, problems } = await openAt(browser, site.server, addressOf(q));
+      await waitForResult(page);
+      assert.equal(await page.$eval('body', (b) => b.dataset.passModule), 'scalar');
+      assert.equal(await page.$eval('#figures-json', (e) => e.textContent), runNative(q, 'json'));
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
   });
 });
 

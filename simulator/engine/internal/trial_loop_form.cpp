@@ -11,6 +11,8 @@ constexpr CpuForm<internal::TrialLoopFunction> kTrialLoopForms[kTrialLoopFormCou
     {"scalar", nullptr, internal::talliedSetsScalar},
     {"avx2", cpuHasAvx2, ENHANCE_X86_64_FORM(internal::talliedSetsAvx2)},
     {"avx512", cpuHasAvx512Vbmi, ENHANCE_X86_64_FORM(internal::talliedSetsAvx512)},
+    {"wasm-simd", ENHANCE_WASM_KERNEL_FORM(internal::wasmSimdKernelLoaded),
+     ENHANCE_WASM_KERNEL_FORM(internal::talliedSetsInSimdKernel)},
 };
 
 }  // namespace
@@ -25,6 +27,7 @@ internal::ComposedMapsDecline declineOf(TrialLoopForm form, const TrialLoopTable
   switch (form) {
     case TrialLoopForm::kAvx512:
     case TrialLoopForm::kAvx2:
+    case TrialLoopForm::kWasmSimd:
       return internal::composedMapsDecline(loop);
     case TrialLoopForm::kScalar:
       break;
@@ -76,7 +79,7 @@ int32_t runTalliedSets(RandomGenerator& g, const TrialLoopTables& loop, LevelTra
 }
 
 void forceFormsOfACpuWith(TrialLoopForm form) {
-  forceForm(form);
+  if (!forceForm(form)) return;
   forceForm(form == TrialLoopForm::kAvx512 ? RefillForm::kAvx512
                                            : fastestFormUpTo(RefillForm::kSse2XorLast));
 }

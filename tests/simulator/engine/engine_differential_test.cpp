@@ -477,6 +477,8 @@ bool buildHasLoop(TrialLoopForm path) {
 #else
       return false;
 #endif
+    case TrialLoopForm::kWasmSimd:  // the web page's (web/tests hold it)
+      return false;
   }
   return false;
 }
