@@ -45,6 +45,7 @@ OPTIONAL = [
     "exact.until_reached.protection_mean",
     "exact.until_reached.protection_sd",
     "exact.protection_table",
+    "machine.chance_time_after",
 ]
 PROTECTION = ["machine.protect_from", "machine.protection_per",
               "exact.until_reached.protection_mean", "exact.until_reached.protection_sd"]
@@ -79,6 +80,11 @@ CASES = [
      [*QUESTION, "--rules", "{root}/rules/protection_idle.toml", "--protect-from", "3",
       "--coke-price", "1", "--protection-price", "20", "--sets", "100", "--seed", "5"],
      ["simulation", *PRICED, *PROTECTION, "exact.protection_table"], []),
+    ("chance time, destroy chances and protection",
+     ["--rules", "{root}/rules/star_force_like.toml", "--start", "10", "--target", "15",
+      "--attempts", "100", "--exact", "--protect-from", "12"],
+     [*PROTECTION, "machine.replacement_level", "machine.chance_time_after"], []),
+    ("a rising chance with pity", [*EXACT, "--rules", "{root}/rules/honing_like.toml"], [], []),
     ("a destroy chance", [*EXACT, "--rules", "{root}/tests/json_schema/destroy_machine.toml"],
      ["machine.replacement_level"], []),
     ("a machine where nothing succeeds, every option",
@@ -88,7 +94,8 @@ CASES = [
       "--equipment-price", "7", "--spent-coke", "4", "--spent-equipment", "2",
       "--spent-attempts", "3", "--log", "{root}/tests/json_schema/stuck_log.csv"],
      [path for path in OPTIONAL
-      if path not in [*PROTECTION, "machine.replacement_level", "exact.protection_table"]],
+      if path not in [*PROTECTION, "machine.replacement_level", "exact.protection_table",
+                      "machine.chance_time_after"]],
      ["exact.coke_mean", "exact.equipment_sd", "exact.attempts_for.50",
       "exact.coke_budget_for.99", "exact.until_reached.attempts_mean",
       "exact.until_reached.equipment_for.90", "simulation.coke.max", "simulation.coke.mean",

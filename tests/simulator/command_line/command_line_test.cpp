@@ -494,6 +494,43 @@ TEST(CommandLine, APassOfAProtectedOrDestroyingMachineAgreesWithTheExactChance) 
   }
 }
 
+// The counter machines of the rules folder, asked every figure: a seeded pass on 1 and 2 threads
+// alike and within 4 standard errors of the exact chance; the joint budget chance within each
+// single one; the cheapest protection choice no dearer than any other.
+TEST(CommandLine, CounterMachinesAnswerEveryFigure) {
+  const std::vector<std::string> cases[] = {
+      {"--rules", ENHANCE_STAR_FORCE_RULES, "--start", "10", "--target", "15", "--attempts", "300",
+       "--protection-price", "30", "--budget-coke", "20000", "--budget-equipment", "3"},
+      {"--rules", ENHANCE_HONING_RULES, "--start", "0", "--target", "10", "--attempts", "60",
+       "--budget-coke", "80", "--budget-equipment", "1"},
+  };
+  for (const auto& machine : cases) {
+    std::string outputs[2];
+    for (const int threads : {1, 2}) {
+      std::vector<std::string> args = machine;
+      args.insert(args.end(), {"--sets", "100000", "--seed", "5", "--coke", "--equipment",
+                               "--coke-price", "1", "--equipment-price", "500", "--threads",
+                               std::to_string(threads), "--format", "json"});
+      const CommandRun run = runWith(args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      outputs[threads - 1] = run.out;
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << machine[1];
+    const Json v = parsed(outputs[0]);
+    EXPECT_LT(std::abs(numberAt(v, "simulation.standard_errors_from_exact")), 4.0) << machine[1];
+    const double both = numberAt(v, "exact.until_reached.chance_within_both");
+    EXPECT_LE(both, numberAt(v, "exact.until_reached.chance_within_coke")) << machine[1];
+    EXPECT_LE(both, numberAt(v, "exact.until_reached.chance_within_equipment")) << machine[1];
+    if (v["exact"].contains("protection_table")) {
+      const Json& table = v["exact"]["protection_table"];
+      double least = 1e300;
+      for (const Json& row : table) least = std::min(least, row["cost_mean"].get<double>());
+      for (const Json& row : table)
+        if (row.value("cheapest", false)) EXPECT_EQ(row["cost_mean"].get<double>(), least);
+    }
+  }
+}
+
 // The command: budgets a player aiming at +16 owns are answered, with both single
 // chances beside the joint one, which neither exceeds.
 TEST(CommandLine, LargeBothBudgetsAreAnswered) {
