@@ -21,46 +21,46 @@ Machine benchMachine(const benchmark::State& state) {
 }
 int32_t benchTarget(const benchmark::State& state) { return state.range(0) == 0 ? 16 : 20; }
 
-void chanceCurve(benchmark::State& state) {
+void countersChanceCurve(benchmark::State& state) {
   const Machine m = benchMachine(state);
   std::vector<int64_t> attempts;
   for (int64_t n = 1; n <= 10000000; n = n * 11 / 10 + 1) attempts.push_back(n);
   for (auto _ : state) benchmark::DoNotOptimize(chancesWithin(m, 0, benchTarget(state), attempts));
 }
-BENCHMARK(chanceCurve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersChanceCurve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void attemptQuantiles(benchmark::State& state) {
+void countersAttemptQuantiles(benchmark::State& state) {
   const Machine m = benchMachine(state);
   for (auto _ : state) benchmark::DoNotOptimize(attemptsForChances(m, 0, benchTarget(state)));
 }
-BENCHMARK(attemptQuantiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersAttemptQuantiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void cokeQuantiles(benchmark::State& state) {
+void countersCokeQuantiles(benchmark::State& state) {
   const Machine m = benchMachine(state);
   for (auto _ : state) benchmark::DoNotOptimize(cokeBudgetsForChances(m, 0, benchTarget(state)));
 }
-BENCHMARK(cokeQuantiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersCokeQuantiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void withinCoke(benchmark::State& state) {
+void countersWithinCoke(benchmark::State& state) {
   const Machine m = benchMachine(state);
   for (auto _ : state)
     benchmark::DoNotOptimize(chanceWithinCoke(m, 0, benchTarget(state), 100000));
 }
-BENCHMARK(withinCoke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersWithinCoke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void withinPieces(benchmark::State& state) {
+void countersWithinPieces(benchmark::State& state) {
   const Machine m = benchMachine(state);
   for (auto _ : state)
     benchmark::DoNotOptimize(chanceWithinEquipment(m, 0, benchTarget(state), 1000));
 }
-BENCHMARK(withinPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersWithinPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void withinBoth(benchmark::State& state) {
+void countersWithinBoth(benchmark::State& state) {
   const Machine m = benchMachine(state);
   for (auto _ : state)
     benchmark::DoNotOptimize(chanceWithinBoth(m, 0, benchTarget(state), 100000, 1000));
 }
-BENCHMARK(withinBoth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countersWithinBoth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enhance
