@@ -36,7 +36,7 @@ BothStatus chancesWithinBoth(const Machine& machine, int32_t start, int32_t targ
   const int64_t most = std::max<int64_t>(pieces[count - 1], 1);
   const LifeKernels lives = lifeKernels(machine, start, target, coke,
                                         kBothLivesCut / static_cast<double>(most));
-  if (!lives.walked) return BothStatus::kFreeFailure;
+  if (!lives.walked) return lives.tooLarge ? BothStatus::kTooLarge : BothStatus::kFreeFailure;
   if (lives.neverReached) return BothStatus::kExact;
   const int64_t losable = mostLosses(lives, coke);
   double cokeAlone = std::nan("");

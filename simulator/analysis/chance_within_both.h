@@ -23,6 +23,7 @@ inline constexpr double kBothLivesCut = 1e-15;   // all the lives' walks leave o
 enum class BothStatus {
   kExact,
   kFreeFailure,  // an attempt below the target that costs no coke can fail: a free loop
+  kTooLarge,     // the lives' walk would pass kMaxLifeRingEntries (life_kernels.h)
 };
 
 struct ChanceWithinBoth {

@@ -1,6 +1,9 @@
 #include "simulator/analysis/equipment_chance.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "simulator/analysis/chain_elimination.h"
 #include "simulator/analysis/machine_chain.h"
@@ -12,8 +15,10 @@ namespace {
 constexpr int32_t kLevels = 30;  // doublings: 2^30 - 1 pieces at most
 static_assert((int64_t{1} << kLevels) > kEquipmentLimit);
 
-using Vector = long double[kTransientStates];
-using Matrix = long double[kTransientStates][kTransientStates];
+// A life starts at a level with its counters at zero (the start, or a replacement piece), so the
+// doublings run over the levels alone, whatever the states a life passes through.
+using Vector = long double[kMaxMachineLevels];
+using Matrix = long double[kMaxMachineLevels][kMaxMachineLevels];
 
 // Level j: B^(2^j), and the chance to reach within 2^j lives from each starting level,
 // sum_{k < 2^j} B^k a.
@@ -23,7 +28,7 @@ struct Doubling {
 };
 
 struct LifeTable {
-  int32_t states;  // the machine's levels
+  int32_t states;  // the machine's levels: where a life may start
   int32_t levels;
   Doubling at[kLevels];
 };
@@ -31,36 +36,45 @@ struct LifeTable {
 // Fills the table's first `levels` doublings.
 void buildLifeTable(const Machine& machine, int32_t target, int32_t levels, LifeTable& table) {
   const MachineChain chain = chainFor(machine, target);
-  const int32_t n = chain.states;
+  const int32_t n = chain.levels;
+  const auto states = static_cast<std::size_t>(chain.states);
   table.states = n;
-  // One piece's chain: a loss leaves it like reaching the target does.
-  TransientChain piece(n);
-  Vector reachNow{};
-  long double lossTo[kTransientStates][kTransientStates] = {};  // [to][from]
-  for (int32_t i = 0; i < chain.stepCount; ++i) {
-    const ChainStep& s = chain.steps[i];
-    if (!chain.reachable[s.from]) continue;
+  // One piece's chain over every state, counters first out: a loss leaves it like reaching the
+  // target does.
+  TransientChain piece(chain.states, chain.levels);
+  std::vector<long double> reachNow(states, 0.0L);
+  for (const ChainStep& s : chain.steps) {
+    if (!chain.reachable[static_cast<std::size_t>(s.from)]) continue;
+    const auto from = static_cast<std::size_t>(s.from);
     if (s.to == chain.reached) {
-      piece.exit[s.from] += exactChance(s);
-      reachNow[s.from] += exactChance(s);
+      piece.exit[from] += exactChance(s);
+      reachNow[from] += exactChance(s);
     } else if (s.pieces != 0) {
-      piece.exit[s.from] += exactChance(s);
-      lossTo[s.to][s.from] += exactChance(s);
+      piece.exit[from] += exactChance(s);
     } else {
       piece.add(s.from, s.to, exactChance(s));
     }
   }
-  // A level that never reaches the target ends its life at once, reaching nothing: no level
+  // A state that never reaches the target ends its life at once, reaching nothing: no state
   // that can reach leads to it, and every pivot stays positive.
-  for (int32_t level = 0; level < n; ++level)
-    if (!chain.reachable[level]) piece.exit[level] = 1.0L;
+  for (std::size_t s = 0; s < states; ++s)
+    if (!chain.reachable[s]) piece.exit[s] = 1.0L;
   const EliminatedChain e = eliminate(piece);
   Doubling& first = table.at[0];
-  solveNonNegative(e, reachNow, first.reached);
+  std::vector<long double> solved(states);
+  solveNonNegative(e, reachNow.data(), solved.data());
+  for (int32_t from = 0; from < n; ++from)
+    first.reached[from] = solved[static_cast<std::size_t>(from)];
+  // A lost piece's replacement starts at a level: one column for each.
+  std::vector<long double> lossTo(states);
   for (int32_t to = 0; to < n; ++to) {
-    Vector column;
-    solveNonNegative(e, lossTo[to], column);
-    for (int32_t from = 0; from < n; ++from) first.power[from][to] = column[from];
+    std::fill(lossTo.begin(), lossTo.end(), 0.0L);
+    for (const ChainStep& s : chain.steps)
+      if (s.to == to && s.pieces != 0 && chain.reachable[static_cast<std::size_t>(s.from)])
+        lossTo[static_cast<std::size_t>(s.from)] += exactChance(s);
+    solveNonNegative(e, lossTo.data(), solved.data());
+    for (int32_t from = 0; from < n; ++from)
+      first.power[from][to] = solved[static_cast<std::size_t>(from)];
   }
   table.levels = levels;
   for (int32_t j = 1; j < levels; ++j) {

@@ -2,25 +2,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace enhance {
 namespace {
 
-// The steps out of each state, in one array: stepsFrom[firstFrom[s]..firstFrom[s + 1]).
+// The steps out of each state, in one array: step[firstFrom[s]..firstFrom[s + 1]), each
+// source's in the chain's order (a counting sort).
 struct StepsBySource {
-  int32_t firstFrom[kChainStates + 1];
-  const ChainStep* step[kMaxChainSteps];
+  std::vector<int32_t> firstFrom;
+  std::vector<const ChainStep*> step;
 };
 
 StepsBySource bySource(const MachineChain& chain) {
-  StepsBySource b{};
-  int32_t count = 0;
-  for (int32_t s = 0; s <= chain.reached; ++s) {
-    b.firstFrom[s] = count;
-    for (int32_t i = 0; i < chain.stepCount; ++i)
-      if (chain.steps[i].from == s) b.step[count++] = &chain.steps[i];
-  }
-  b.firstFrom[chain.reached + 1] = count;
+  StepsBySource b;
+  const auto slots = static_cast<size_t>(chain.reached) + 1;
+  b.firstFrom.assign(slots + 1, 0);
+  for (const ChainStep& step : chain.steps) ++b.firstFrom[static_cast<size_t>(step.from) + 1];
+  for (size_t s = 1; s <= slots; ++s) b.firstFrom[s] += b.firstFrom[s - 1];
+  b.step.resize(chain.steps.size());
+  std::vector<int32_t> next(b.firstFrom.begin(), b.firstFrom.end() - 1);
+  for (const ChainStep& step : chain.steps)
+    b.step[static_cast<size_t>(next[static_cast<size_t>(step.from)]++)] = &step;
   return b;
 }
 
@@ -32,13 +35,14 @@ bool freeStepsAreSure(const MachineChain& chain, const StepsBySource& b, const b
   for (int32_t s = 0; s < chain.reached; ++s) {
     sure[s] = nullptr;
     if (!visited[s]) continue;
-    const int32_t first = b.firstFrom[s];
-    const int32_t count = b.firstFrom[s + 1] - first;
+    const int32_t first = b.firstFrom[static_cast<size_t>(s)];
+    const int32_t count = b.firstFrom[static_cast<size_t>(s) + 1] - first;
     bool free = false;
-    for (int32_t i = first; i < first + count; ++i) free = free || b.step[i]->coke == 0;
+    for (int32_t i = first; i < first + count; ++i)
+      free = free || b.step[static_cast<size_t>(i)]->coke == 0;
     if (!free) continue;
-    if (count != 1 || b.step[first]->chance != 1.0) return false;
-    sure[s] = b.step[first];
+    if (count != 1 || b.step[static_cast<size_t>(first)]->chance != 1.0) return false;
+    sure[s] = b.step[static_cast<size_t>(first)];
   }
   // Sure free steps that lead round to where they began never end.
   for (int32_t s = 0; s < chain.reached; ++s) {
@@ -57,8 +61,9 @@ void leastToLoss(const MachineChain& chain, const StepsBySource& b, int64_t* lea
   for (bool shorter = true; shorter;) {
     shorter = false;
     for (int32_t s = 0; s < chain.reached; ++s)
-      for (int32_t i = b.firstFrom[s]; i < b.firstFrom[s + 1]; ++i) {
-        const ChainStep& step = *b.step[i];
+      for (int32_t i = b.firstFrom[static_cast<size_t>(s)];
+           i < b.firstFrom[static_cast<size_t>(s) + 1]; ++i) {
+        const ChainStep& step = *b.step[static_cast<size_t>(i)];
         const int64_t after = step.pieces != 0 ? 0 : least[step.to];
         if (after == kNoLoss || step.coke + after >= least[s]) continue;
         least[s] = step.coke + after;
@@ -74,6 +79,7 @@ struct LifeWalk {
   const ChainStep* const* sure;
   const int32_t* replacementIndex;
   int32_t depth;
+  int64_t stride;                 // the chain's states and `reached`
   std::vector<long double> ring;  // [c % depth][state]
   long double* loss;              // [r * length + c] of this origin
   long double* reach;
@@ -92,7 +98,7 @@ struct LifeWalk {
       reach[c] += mass;
       return;
     }
-    ring[static_cast<size_t>((c % depth) * kChainStates + state)] += mass;
+    ring[static_cast<size_t>((c % depth) * stride + state)] += mass;
   }
 };
 
@@ -110,13 +116,15 @@ bool walkLife(LifeWalk& w, int32_t origin, int64_t coke, double negligible, doub
     }
     // A step from c lands at most depth - 1 further, and never beyond the budget.
     if (c + w.depth > w.length && w.length <= coke) return false;
-    long double* layer = &w.ring[static_cast<size_t>((c % w.depth) * kChainStates)];
+    long double* layer = &w.ring[static_cast<size_t>((c % w.depth) * w.stride)];
+    const int32_t* firstFrom = w.bySource->firstFrom.data();
+    const ChainStep* const* steps = w.bySource->step.data();
     for (int32_t s = 0; s < w.chain->reached; ++s) {
       const long double mass = layer[s];
       if (mass == 0.0L) continue;
       layer[s] = 0.0L;
-      for (int32_t i = w.bySource->firstFrom[s]; i < w.bySource->firstFrom[s + 1]; ++i) {
-        const ChainStep& step = *w.bySource->step[i];
+      for (int32_t i = firstFrom[s]; i < firstFrom[s + 1]; ++i) {
+        const ChainStep& step = *steps[i];
         const int64_t after = c + step.coke;
         if (after > coke) continue;  // beyond the budget: of no use to anyone
         if (step.pieces != 0)
@@ -147,44 +155,57 @@ LifeKernels lifeKernels(const Machine& machine, int32_t start, int32_t target, i
   const MachineChain chain = chainFor(machine, target);
   k.neverReached = !chain.reachable[start];
   const StepsBySource b = bySource(chain);
-  bool visited[kChainStates];
-  visitedFrom(chain, start, visited);
-  const ChainStep* sure[kChainStates];
-  k.walked = freeStepsAreSure(chain, b, visited, sure);
+  const auto slots = static_cast<size_t>(chain.reached) + 1;
+  const std::unique_ptr<bool[]> visited = std::make_unique<bool[]>(slots);
+  visitedFrom(chain, start, visited.get());
+  std::vector<const ChainStep*> sure(slots, nullptr);
+  k.walked = freeStepsAreSure(chain, b, visited.get(), sure.data());
   if (!k.walked || k.neverReached) return k;
 
-  int32_t replacementIndex[kChainStates];
+  std::vector<int32_t> replacementIndex(slots, 0);
   int32_t depth = 1;
-  for (int32_t i = 0; i < chain.stepCount; ++i) {
-    const ChainStep& step = chain.steps[i];
-    if (!visited[step.from]) continue;
+  for (const ChainStep& step : chain.steps) {
+    if (!visited[static_cast<size_t>(step.from)]) continue;
     depth = std::max(depth, step.coke + 1);
     if (step.pieces == 0) continue;
-    bool known = false;
-    for (int32_t r = 0; r < k.replacements; ++r) known = known || k.replacement[r] == step.to;
-    if (!known) k.replacement[k.replacements++] = step.to;
+    if (std::find(k.replacement.begin(), k.replacement.end(), step.to) == k.replacement.end())
+      k.replacement.push_back(step.to);
   }
-  for (int32_t r = 0; r < k.replacements; ++r) replacementIndex[k.replacement[r]] = r;
-
-  int64_t least[kChainStates];
-  leastToLoss(chain, b, least);
-  k.leastToLossFromStart = least[start];
-  k.leastToLossAfter = kNoLoss;
+  k.replacements = static_cast<int32_t>(k.replacement.size());
   for (int32_t r = 0; r < k.replacements; ++r)
-    k.leastToLossAfter = std::min(k.leastToLossAfter, least[k.replacement[r]]);
+    replacementIndex[static_cast<size_t>(k.replacement[static_cast<size_t>(r)])] = r;
+  if (static_cast<int64_t>(depth) * static_cast<int64_t>(slots) > kMaxLifeRingEntries) {
+    k.walked = false;
+    k.tooLarge = true;
+    return k;
+  }
+
+  std::vector<int64_t> least(slots);
+  leastToLoss(chain, b, least.data());
+  k.leastToLossFromStart = least[static_cast<size_t>(start)];
+  k.leastToLossAfter = kNoLoss;
+  for (const int32_t r : k.replacement)
+    k.leastToLossAfter = std::min(k.leastToLossAfter, least[static_cast<size_t>(r)]);
 
   // Each origin's densities first in arrays as long as the budget allows, cut to the longest
   // walk at the end. A life is short beside any budget that matters, so the walks stop early.
   const int32_t origins = 1 + k.replacements;
   std::vector<std::vector<long double>> loss(static_cast<size_t>(origins));
   std::vector<std::vector<long double>> reach(static_cast<size_t>(origins));
-  int64_t walkedTo[kChainStates + 1] = {};
-  LifeWalk w{&chain, &b, sure, replacementIndex, depth,
-             std::vector<long double>(static_cast<size_t>(depth * kChainStates)), nullptr, nullptr,
+  std::vector<int64_t> walkedTo(static_cast<size_t>(origins), 0);
+  LifeWalk w{&chain,
+             &b,
+             sure.data(),
+             replacementIndex.data(),
+             depth,
+             static_cast<int64_t>(slots),
+             std::vector<long double>(static_cast<size_t>(depth) * slots),
+             nullptr,
+             nullptr,
              0};
   // Grown by quadrupling: the walk's length is not known before it ends.
   for (int32_t o = 0; o < origins; ++o) {
-    const int32_t from = o == 0 ? start : k.replacement[o - 1];
+    const int32_t from = o == 0 ? start : k.replacement[static_cast<size_t>(o - 1)];
     auto& lossOf = loss[static_cast<size_t>(o)];
     auto& reachOf = reach[static_cast<size_t>(o)];
     for (int64_t length = std::min<int64_t>(coke + 1, 4096 + depth);; length *= 4) {
@@ -195,14 +216,14 @@ LifeKernels lifeKernels(const Machine& machine, int32_t start, int32_t target, i
       w.reach = reachOf.data();
       w.length = length;
       double left = 0.0;
-      if (walkLife(w, from, coke, negligible, &left, &walkedTo[o])) {
+      if (walkLife(w, from, coke, negligible, &left, &walkedTo[static_cast<size_t>(o)])) {
         k.leftOver = std::max(k.leftOver, left);
         break;
       }
     }
   }
   int64_t longest = 0;
-  for (int32_t o = 0; o < origins; ++o) longest = std::max(longest, walkedTo[o] + depth);
+  for (const int64_t walked : walkedTo) longest = std::max(longest, walked + depth);
   k.length = std::min(longest, coke + 1);
   k.loss.assign(static_cast<size_t>(origins * k.replacements * k.length), 0.0L);
   k.reach.assign(static_cast<size_t>(origins * k.length), 0.0L);

@@ -10,12 +10,6 @@
 
 namespace enhance {
 
-// The most states a chain of a machine without counters has: every level of the largest
-// machine, then the absorbing state.
-inline constexpr int32_t kChainStates = kMaxMachineLevels + 1;
-inline constexpr int32_t kTransientStates = kMaxMachineLevels;
-inline constexpr int32_t kMaxChainSteps = 3 * kMaxMachineLevels;  // success, failure, destroyed
-
 // One way out of a level: where the attempt leads, how likely, what it costs.
 struct ChainStep {
   int32_t from;

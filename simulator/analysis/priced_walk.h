@@ -4,11 +4,15 @@
 // in double or in long double. Levels whose attempts cost nothing are passed within the unit
 // that reaches them: what arrives there moves on at once to where the free attempts lead out,
 // by chances solved once at the start.
+//
+// Everything is sized by the chain, which a machine with counters makes up to some 2,000 states
+// long: the ring is refused rather than let grow past kMaxPricedWalkEntries.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "simulator/analysis/chain_elimination.h"
@@ -21,13 +25,18 @@ namespace enhance {
 // take megabytes and the walk hours).
 inline constexpr int64_t kMinPricedWalkLayers = 32;
 inline constexpr int64_t kMaxPricedWalkLayers = 4096;
+// The most entries (layers times the chain's states) a ring may hold: 32 MB in long double. Every
+// machine without counters fits at kMaxPricedWalkLayers; one of 2,000 states fits at 1024.
+inline constexpr int64_t kMaxPricedWalkEntries = int64_t{1} << 21;
 
 // Whether a walk could start, and if not why.
 enum class WalkStart {
   kWalking,
   kNeverReached,    // the target cannot be reached from the start: every chance is 0
   kFreeStep,        // a level's attempts cost nothing and something, both: the price is not the level's
-  kPricesTooApart,  // the largest price is more than kMaxPricedWalkLayers units
+  // the largest price is more than kMaxPricedWalkLayers units, or the ring would hold more than
+  // kMaxPricedWalkEntries
+  kPricesTooApart,
 };
 
 // One step of the chain in the walk's inner loop: the layer it reads is `price` units back.
@@ -38,17 +47,28 @@ struct PricedStep {
   Real chance;
 };
 
+// Where what arrives at a free state leaves the free states, and with what chance.
+template <typename Real>
+struct FreeExit {
+  int32_t to;
+  Real chance;
+};
+
 template <typename Real>
 struct PricedWalk {
   MachineChain chain;
   int64_t unit;        // the price one unit stands for: the prices' greatest common divisor
   int64_t layerCount;  // a power of two above the largest price in units
-  PricedStep<Real> steps[kMaxChainSteps];  // a free state's own steps: chance 0
+  int64_t stride;      // entries a layer: the chain's states and `reached`
+  std::vector<PricedStep<Real>> steps;  // chain.steps' order; a free state's own: chance 0
   // The states whose every step costs nothing, and where what arrives at each of them leaves
-  // the free states: exits[k][s], the chance to leave free state k into state s.
+  // the free states: exits[firstExit[k]..firstExit[k + 1]) for free state k, by increasing
+  // destination, only those of non-zero chance (a free level's counters would make a dense
+  // table of free states by states megabytes long).
   int32_t freeCount;
-  int32_t freeStates[kChainStates];
-  Real exits[kChainStates][kChainStates];
+  std::vector<int32_t> freeStates;
+  std::vector<int32_t> firstExit;
+  std::vector<FreeExit<Real>> exits;
   // Layer c % layerCount, entry s: the chance that a set arrives at state s having spent
   // exactly c units. The `reached` entry is the chance that the set ends at exactly c units.
   std::vector<Real> layers;
@@ -56,7 +76,7 @@ struct PricedWalk {
 
 template <typename Real>
 Real* pricedWalkLayer(PricedWalk<Real>& w, int64_t c) {
-  return &w.layers[static_cast<std::size_t>((c & (w.layerCount - 1)) * kChainStates)];
+  return &w.layers[static_cast<std::size_t>((c & (w.layerCount - 1)) * w.stride)];
 }
 
 namespace priced_walk_detail {
@@ -72,38 +92,66 @@ inline int64_t greatestCommonDivisor(int64_t a, int64_t b) {
 
 // The chance that what arrives at each free state leaves the free states into each other state:
 // the absorption chances of the chain watched only while it is on free states. A set can reach
-// the target from every state it visits, so it surely leaves them.
+// the target from every state it visits, so it surely leaves them. One solve per state the free
+// states step out into; free counter states are eliminated first, as in the chain.
 template <typename Real>
 void solveFreeExits(PricedWalk<Real>& w, const bool* isFree) {
-  int32_t indexOf[kChainStates];
+  const auto slots = static_cast<std::size_t>(w.chain.reached) + 1;
+  std::vector<int32_t> indexOf(slots, -1);
   w.freeCount = 0;
+  w.freeStates.clear();
+  int32_t freeLevels = 0;
   for (int32_t s = 0; s <= w.chain.reached; ++s)
     if (isFree[s]) {
-      indexOf[s] = w.freeCount;
-      w.freeStates[w.freeCount++] = s;
+      indexOf[static_cast<std::size_t>(s)] = w.freeCount++;
+      w.freeStates.push_back(s);
+      if (s < w.chain.levels) ++freeLevels;
     }
+  w.firstExit.assign(static_cast<std::size_t>(w.freeCount) + 1, 0);
+  w.exits.clear();
   if (w.freeCount == 0) return;
-  TransientChain free(w.freeCount);
-  long double out[kTransientStates][kChainStates] = {};
-  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
-    const ChainStep& step = w.chain.steps[i];
+  TransientChain free(w.freeCount, freeLevels);
+  // The steps out of the free states, with their free state's index, by destination as the
+  // chain's steps are.
+  std::vector<TransientEntry> out;
+  for (const ChainStep& step : w.chain.steps) {
     if (!isFree[step.from]) continue;
-    const int32_t k = indexOf[step.from];
+    const int32_t k = indexOf[static_cast<std::size_t>(step.from)];
     if (isFree[step.to]) {
-      free.add(k, indexOf[step.to], step.exact);
+      free.add(k, indexOf[static_cast<std::size_t>(step.to)], step.exact);
     } else {
-      out[k][step.to] += step.exact;
-      free.exit[k] += step.exact;
+      out.push_back({k, step.to, step.exact});
+      free.exit[static_cast<std::size_t>(k)] += step.exact;
     }
   }
   const EliminatedChain eliminated = eliminate(free);
-  for (int32_t s = 0; s <= w.chain.reached; ++s) {
-    long double b[kTransientStates];
-    long double x[kTransientStates];
-    for (int32_t k = 0; k < w.freeCount; ++k) b[k] = out[k][s];
-    solveNonNegative(eliminated, b, x);
-    for (int32_t k = 0; k < w.freeCount; ++k) w.exits[k][s] = static_cast<Real>(x[k]);
+  // Solved once for each destination, kept by free state: gathered, then laid out by a counting
+  // sort.
+  const auto freeSize = static_cast<std::size_t>(w.freeCount);
+  std::vector<long double> b(freeSize);
+  std::vector<long double> x(freeSize);
+  std::vector<FreeExit<Real>> byDestination;
+  std::vector<int32_t> sourceOf;
+  for (std::size_t i = 0; i < out.size();) {
+    const int32_t s = out[i].to;
+    std::fill(b.begin(), b.end(), 0.0L);
+    for (; i < out.size() && out[i].to == s; ++i)
+      b[static_cast<std::size_t>(out[i].from)] += out[i].chance;
+    solveNonNegative(eliminated, b.data(), x.data());
+    for (int32_t k = 0; k < w.freeCount; ++k) {
+      const Real chance = static_cast<Real>(x[static_cast<std::size_t>(k)]);
+      if (chance == Real{0}) continue;
+      byDestination.push_back({s, chance});
+      sourceOf.push_back(k);
+      ++w.firstExit[static_cast<std::size_t>(k) + 1];
+    }
   }
+  for (std::size_t k = 1; k <= freeSize; ++k) w.firstExit[k] += w.firstExit[k - 1];
+  w.exits.resize(byDestination.size());
+  std::vector<int32_t> next(w.firstExit.begin(), w.firstExit.end() - 1);
+  for (std::size_t i = 0; i < byDestination.size(); ++i)
+    w.exits[static_cast<std::size_t>(next[static_cast<std::size_t>(sourceOf[i])]++)] =
+        byDestination[i];
 }
 
 }  // namespace priced_walk_detail
@@ -112,11 +160,15 @@ void solveFreeExits(PricedWalk<Real>& w, const bool* isFree) {
 template <typename Real>
 void settleFreeStates(PricedWalk<Real>& w, Real* layer) {
   for (int32_t k = 0; k < w.freeCount; ++k) {
-    const int32_t f = w.freeStates[k];
+    const int32_t f = w.freeStates[static_cast<std::size_t>(k)];
     const Real mass = layer[f];
     if (mass == Real{0}) continue;
     layer[f] = Real{0};
-    for (int32_t s = 0; s <= w.chain.reached; ++s) layer[s] += mass * w.exits[k][s];
+    for (int32_t i = w.firstExit[static_cast<std::size_t>(k)];
+         i < w.firstExit[static_cast<std::size_t>(k) + 1]; ++i) {
+      const FreeExit<Real>& exit = w.exits[static_cast<std::size_t>(i)];
+      layer[exit.to] += mass * exit.chance;
+    }
   }
 }
 
@@ -127,37 +179,41 @@ template <typename Real, typename Price, typename Chance>
 WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t start,
                           int32_t target, Price price, Chance chance) {
   w.chain = chainFor(machine, target);
-  if (!w.chain.reachable[start]) return WalkStart::kNeverReached;
-  bool visited[kChainStates];
-  visitedFrom(w.chain, start, visited);
+  if (!w.chain.reachable[static_cast<std::size_t>(start)]) return WalkStart::kNeverReached;
+  const auto slots = static_cast<std::size_t>(w.chain.reached) + 1;
+  const std::unique_ptr<bool[]> visited = std::make_unique<bool[]>(slots);
+  visitedFrom(w.chain, start, visited.get());
   int64_t unit = 0;
   int64_t largest = 0;
-  bool freeStep[kChainStates] = {};
-  bool pricedStep[kChainStates] = {};
-  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
-    const int32_t from = w.chain.steps[i].from;
-    if (!visited[from]) continue;
-    const int64_t p = price(w.chain.steps[i]);
-    (p == 0 ? freeStep : pricedStep)[from] = true;
+  const std::unique_ptr<bool[]> freeStep = std::make_unique<bool[]>(slots);
+  const std::unique_ptr<bool[]> pricedStep = std::make_unique<bool[]>(slots);
+  for (const ChainStep& step : w.chain.steps) {
+    if (!visited[static_cast<std::size_t>(step.from)]) continue;
+    const int64_t p = price(step);
+    (p == 0 ? freeStep : pricedStep)[static_cast<std::size_t>(step.from)] = true;
     if (p == 0) continue;
     unit = priced_walk_detail::greatestCommonDivisor(p, unit);
     largest = p > largest ? p : largest;
   }
-  for (int32_t s = 0; s <= w.chain.reached; ++s)
+  for (std::size_t s = 0; s < slots; ++s)
     if (freeStep[s] && pricedStep[s]) return WalkStart::kFreeStep;
   if (unit == 0) unit = 1;  // every step free: all ends at the start
   if (largest / unit >= kMaxPricedWalkLayers) return WalkStart::kPricesTooApart;
   w.unit = unit;
   w.layerCount = kMinPricedWalkLayers;
   while (w.layerCount <= largest / unit) w.layerCount *= 2;
-  for (int32_t i = 0; i < w.chain.stepCount; ++i) {
-    const int64_t p = price(w.chain.steps[i]);
+  w.stride = static_cast<int64_t>(slots);
+  if (w.layerCount * w.stride > kMaxPricedWalkEntries) return WalkStart::kPricesTooApart;
+  w.steps.resize(w.chain.steps.size());
+  for (std::size_t i = 0; i < w.chain.steps.size(); ++i) {
+    const ChainStep& step = w.chain.steps[i];
+    const int64_t p = price(step);
     // A free step is taken through the exits, never read back from the unit being written.
-    w.steps[i] = {w.chain.steps[i].from, p == 0 ? 1 : static_cast<int32_t>(p / unit),
-                  p == 0 ? Real{0} : static_cast<Real>(chance(w.chain.steps[i]))};
+    w.steps[i] = {step.from, p == 0 ? 1 : static_cast<int32_t>(p / unit),
+                  p == 0 ? Real{0} : static_cast<Real>(chance(step))};
   }
-  priced_walk_detail::solveFreeExits(w, freeStep);
-  w.layers.assign(static_cast<std::size_t>(w.layerCount * kChainStates), Real{0});
+  priced_walk_detail::solveFreeExits(w, freeStep.get());
+  w.layers.assign(static_cast<std::size_t>(w.layerCount * w.stride), Real{0});
   w.layers[static_cast<std::size_t>(start)] = Real{1};
   settleFreeStates(w, w.layers.data());
   return WalkStart::kWalking;
@@ -168,10 +224,12 @@ WalkStart startPricedWalk(PricedWalk<Real>& w, const Machine& machine, int32_t s
 template <typename Real>
 Real walkOneUnit(PricedWalk<Real>& w, int64_t c) {
   Real* now = pricedWalkLayer(w, c);
+  const int32_t* firstInto = w.chain.firstInto.data();
+  const PricedStep<Real>* steps = w.steps.data();
   for (int32_t state = 0; state <= w.chain.reached; ++state) {
     Real sum = Real{0};
-    for (int32_t i = w.chain.firstInto[state]; i < w.chain.firstInto[state + 1]; ++i)
-      sum += pricedWalkLayer(w, c - w.steps[i].price)[w.steps[i].from] * w.steps[i].chance;
+    for (int32_t i = firstInto[state]; i < firstInto[state + 1]; ++i)
+      sum += pricedWalkLayer(w, c - steps[i].price)[steps[i].from] * steps[i].chance;
     now[state] = sum;
   }
   settleFreeStates(w, now);

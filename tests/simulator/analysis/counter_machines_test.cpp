@@ -1,9 +1,10 @@
 // Machines that remember more than the level: a chance that rises with each failure in a row at a
 // level, pity, and chance time after drops in a row, beside destroy chances and protection. Every
-// figure here was worked out apart from the program, in exact rationals of the same doubles (a
-// Python script with fractions that builds the states from the rules in words: keep-trying means
-// by Gaussian elimination over the states, the chance within N attempts by walking the exact
-// distribution forward, the cheapest plan by trying every plan of going on or buying).
+// figure here was worked out apart from the program, in exact rationals of the same doubles
+// (counter_machines_reference.py, with fractions, which builds the states from the rules in
+// words): keep-trying means by Gaussian elimination over the states, the chance within N
+// attempts by walking the exact distribution forward, the cheapest plan by trying every plan of
+// going on or buying.
 #include <gtest/gtest.h>
 
 #include "simulator/analysis/cheapest_plan.h"
