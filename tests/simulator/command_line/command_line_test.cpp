@@ -525,8 +525,11 @@ TEST(CommandLine, CounterMachinesAnswerEveryFigure) {
       const Json& table = v["exact"]["protection_table"];
       double least = 1e300;
       for (const Json& row : table) least = std::min(least, row["cost_mean"].get<double>());
-      for (const Json& row : table)
-        if (row.value("cheapest", false)) EXPECT_EQ(row["cost_mean"].get<double>(), least);
+      for (const Json& row : table) {
+        if (row.value("cheapest", false)) {
+          EXPECT_EQ(row["cost_mean"].get<double>(), least);
+        }
+      }
     }
   }
 }
