@@ -21,15 +21,6 @@ Real logOf(Real x) {
   return std::log(fraction) + static_cast<Real>(exponent) * std::numbers::ln2_v<Real>;
 }
 
-// The lives' generating functions at z = e^t.
-struct LivesAt {
-  int32_t r;
-  std::vector<Real> lossFirst;  // [r]
-  Real reachFirst;
-  std::vector<Real> loss;       // [r * r]
-  std::vector<Real> reach;      // [r]
-};
-
 Real sumAt(const Real* density, int64_t length, Real t) {
   const Real step = std::exp(t);
   Real z = 1.0L;
@@ -59,6 +50,12 @@ LivesAt livesAt(const LifeKernels& k, Real t) {
       a.loss[static_cast<size_t>(i * r + j)] = sumAt(k.lossOf(1 + i, j), k.length, t);
   }
   return a;
+}
+
+const LivesAt& livesAt(const LifeKernels& k, Real t, LivesAtCache& cache) {
+  const auto found = cache.find(t);
+  if (found != cache.end()) return found->second;
+  return cache.emplace(t, livesAt(k, t)).first->second;
 }
 
 std::vector<Real> product(int32_t r, const std::vector<Real>& a, const std::vector<Real>& b) {
@@ -131,15 +128,18 @@ Real reachWithin(const LivesAt& a, int64_t n) {
 }
 
 // The least of a convex function of t over [low, high]: a scan of doubling steps from the end
-// at 0, then golden sections about the best.
-template <typename F>
-Real leastOver(Real high, F logBound) {
+// at 0, then golden sections about the best; or the first value found that is `enough`, as any
+// t gives a bound and the caller asks only whether the bound is small enough.
+template <typename F, typename Enough>
+Real leastOver(Real high, F logBound, Enough enough) {
   Real bestT = 0.0L;
   Real best = logBound(0.0L);
+  if (enough(best)) return best;
   Real below = 0.0L, above = 0.0L;
   Real previous = 0.0L;
   for (Real t = high * 0x1p-60L; std::fabs(t) <= std::fabs(high); t *= 2) {
     const Real f = logBound(t);
+    if (enough(f)) return f;
     if (f < best) {
       best = f;
       bestT = t;
@@ -154,7 +154,9 @@ Real leastOver(Real high, F logBound) {
     const Real a = below + 0.382L * (above - below);
     const Real b = below + 0.618L * (above - below);
     const Real fa = logBound(a);
+    if (enough(fa)) return fa;
     const Real fb = logBound(b);
+    if (enough(fb)) return fb;
     if (fa < best) best = fa;
     if (fb < best) best = fb;
     if (fa < fb)
@@ -165,29 +167,44 @@ Real leastOver(Real high, F logBound) {
   return best;
 }
 
-}  // namespace
-
-double piecesBindBound(const LifeKernels& lives, int64_t coke, int64_t n) {
-  if (lives.replacements == 0) return 0.0;
-  const Real c = static_cast<Real>(coke);
-  const Real least = leastOver(-64.0L, [&](Real t) {
-    // The losses can happen (the caller asks only then): a product that underflowed to nothing
-    // tells nothing.
-    const Real f = logLosses(livesAt(lives, t), n) - t * c;
-    return std::isnan(f) || f == -kInfinite ? kInfinite : f;
-  });
-  return static_cast<double>(std::exp(std::min(least, 0.0L)));
+// The bound at a log, with what the caller adds.
+double boundPlus(Real logBound, double added) {
+  return static_cast<double>(std::exp(std::min(logBound, 0.0L))) + added;
 }
 
-double cokeBindsBound(const LifeKernels& lives, int64_t coke, int64_t n) {
+}  // namespace
+
+double piecesBindBound(const LifeKernels& lives, int64_t coke, int64_t n, double added,
+                       double enough, LivesAtCache& cache) {
+  if (lives.replacements == 0) return added;
+  const Real c = static_cast<Real>(coke);
+  const Real least = leastOver(
+      -64.0L,
+      [&](Real t) {
+        // The losses can happen (the caller asks only then): a product that underflowed to
+        // nothing tells nothing.
+        const Real f = logLosses(livesAt(lives, t, cache), n) - t * c;
+        return std::isnan(f) || f == -kInfinite ? kInfinite : f;
+      },
+      [&](Real f) { return boundPlus(f, added) <= enough; });
+  return boundPlus(least, added);
+}
+
+double cokeBindsBound(const LifeKernels& lives, int64_t coke, int64_t n, double added,
+                      double enough, LivesAtCache& cache) {
   const Real c = static_cast<Real>(coke);
   // z^c stays within long double's range over the densities.
   const Real high = 11000.0L / static_cast<Real>(std::max<int64_t>(lives.length, 1));
-  const Real least = leastOver(high, [&](Real t) {
-    const Real h = reachWithin(livesAt(lives, t), n);
-    return std::isfinite(h) && h > 0.0L ? logOf(h) - t * c : h == 0.0L ? -kInfinite : kInfinite;
-  });
-  return static_cast<double>(std::exp(std::min(least, 0.0L)));
+  const Real least = leastOver(
+      high,
+      [&](Real t) {
+        const Real h = reachWithin(livesAt(lives, t, cache), n);
+        return std::isfinite(h) && h > 0.0L ? logOf(h) - t * c
+               : h == 0.0L                  ? -kInfinite
+                                            : kInfinite;
+      },
+      [&](Real f) { return boundPlus(f, added) <= enough; });
+  return boundPlus(least, added);
 }
 
 double chanceWithinLosses(const LifeKernels& lives, int64_t n) {

@@ -44,13 +44,15 @@ BothStatus chancesWithinBoth(const Machine& machine, int32_t start, int32_t targ
   std::vector<int64_t> transformLosses;
   std::vector<int32_t> transformRows;
   double largest = 0.0;
+  LivesAtCache probes;  // what each search at t found, for the next piece count
   for (int32_t i = 0; i < count; ++i) {
     if (pieces[i] < 1) continue;
     const int64_t n = std::min(pieces[i] - 1, losable);  // the losses that matter
     // What the lives' walks left out, over the n + 1 lives that count.
     const double livesCut = static_cast<double>(n + 1) * lives.leftOver;
     const bool piecesMayBind = pieces[i] - 1 < losable;
-    const double piecesBind = piecesMayBind ? piecesBindBound(lives, coke, n) + livesCut : 0.0;
+    const double piecesBind =
+        piecesMayBind ? piecesBindBound(lives, coke, n, livesCut, kBothShortcut, probes) : 0.0;
     if (piecesBind <= kBothShortcut) {
       if (!cokeAloneKnown) cokeAlone = chanceWithinCoke(machine, start, target, coke);
       cokeAloneKnown = true;
@@ -60,7 +62,7 @@ BothStatus chancesWithinBoth(const Machine& machine, int32_t start, int32_t targ
         continue;
       }
     }
-    const double cokeBinds = cokeBindsBound(lives, coke, n) + livesCut;
+    const double cokeBinds = cokeBindsBound(lives, coke, n, livesCut, kBothShortcut, probes);
     if (cokeBinds <= kBothShortcut) {
       chances[i] = chanceWithinLosses(lives, n);
       largest = std::max(largest, cokeBinds);
