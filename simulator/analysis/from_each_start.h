@@ -14,7 +14,7 @@ struct StartMeans {
   long double attempts;
   long double coke;
   long double pieces;  // the start piece counted
-  long double cost;    // P x coke + Q x (pieces - 1)
+  long double cost;    // P x coke + Q x (pieces - 1) + R x protection items
 };
 
 struct FromEachStart {

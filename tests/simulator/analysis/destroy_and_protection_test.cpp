@@ -9,6 +9,7 @@
 #include "simulator/analysis/coke_chance.h"
 #include "simulator/analysis/exact_figures.h"
 #include "simulator/analysis/exact_report.h"
+#include "simulator/analysis/from_each_start.h"
 #include "simulator/analysis/until_reached.h"
 #include "simulator/rules/attempt_outcomes.h"
 
@@ -84,6 +85,21 @@ TEST(DestroyAndProtection, TheProtectionTableMarksTheCheapestChoice) {
                   kClose * c.costs[i]);
     }
     EXPECT_EQ(exact.protection.cheapest, c.cheapest);
+  }
+}
+
+// The means from each start price the protection items too: from +0 they are the table's costs.
+TEST(DestroyAndProtection, TheMeansFromEachStartCountTheItems) {
+  const struct {
+    bool perFailure;
+    int32_t protectFrom;
+    double cost;
+  } cases[] = {{false, 1, 33.5}, {false, 2, 31.0}, {true, 1, 26.5}, {true, 2, 29.0}};
+  for (const auto& c : cases) {
+    const Machine m = protectedFrom(destroyingMachine(c.perFailure), c.protectFrom);
+    const FromEachStart from = fromEachStart(m, 3, {1, 10, 2});
+    EXPECT_NEAR(static_cast<double>(from.from[0].cost), c.cost, kClose * c.cost)
+        << c.perFailure << c.protectFrom;
   }
 }
 
