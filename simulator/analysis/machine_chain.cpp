@@ -14,10 +14,6 @@ MachineChain chainFor(const Machine& machine, int32_t target) {
   chain.states = static_cast<int32_t>(m.states.size());
   chain.reached = chain.states;
   const auto slots = static_cast<std::size_t>(chain.reached) + 1;
-  chain.levelOf.resize(slots);
-  for (int32_t s = 0; s < chain.states; ++s)
-    chain.levelOf[static_cast<std::size_t>(s)] = m.states[static_cast<std::size_t>(s)].level;
-  chain.levelOf[static_cast<std::size_t>(chain.reached)] = target;
   // Every outcome of each attempt, then sorted into destination order (a counting sort, stable,
   // so each destination's steps keep their sources' order).
   std::vector<ChainStep> all;

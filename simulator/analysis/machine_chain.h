@@ -34,7 +34,6 @@ struct MachineChain {
   int32_t stepCount;
   std::vector<ChainStep> steps;
   std::vector<int32_t> firstInto;  // reached + 2 entries
-  std::vector<int32_t> levelOf;    // each state's level; the target for `reached`
   // Whether a set in this state reaches the target at all. Below the target it always does
   // (every level below the top succeeds with some chance); at or above it, only when the top's
   // failures lead back below it, and then surely: every level there climbs to the top with some

@@ -64,38 +64,11 @@ constexpr bool canLosePieceAt(const LevelRule& rule) {
   return rule.successChance < 1.0 && (failureLosesPieceAt(rule) || destroyChanceAt(rule) > 0.0);
 }
 
-// The most failures at a level that still change anything: the pity count, or the failures
-// that raise the chance to its ceiling; 0 where the level has no counter.
-inline constexpr int32_t kCounterBeyondStates = 1 << 20;  // surely past any machine's state cap
-
 constexpr long double chanceCeiling(const LevelRule& rule) {
   const long double most = 1.0L - static_cast<long double>(destroyChanceAt(rule));
   const long double max = rule.successMax > rule.successChance ? rule.successMax
                                                                : rule.successChance;
   return max < most ? max : most;
-}
-
-constexpr int32_t failuresThatCount(const LevelRule& rule) {
-  if (rule.pity > 0) return rule.pity;
-  if (!(rule.successStep > 0.0)) return 0;
-  const long double ceiling = chanceCeiling(rule);
-  // The same sum as the chance's below, so that the last counted failure is the first at the
-  // ceiling whatever the rounding. The sum never falls as f grows, so the first f at the
-  // ceiling is found by halving: a step of 1e-9 costs 21 sums, not a million.
-  const auto belowCeiling = [&](int32_t f) {
-    return static_cast<long double>(rule.successChance) +
-               static_cast<long double>(f) * static_cast<long double>(rule.successStep) <
-           ceiling;
-  };
-  int32_t low = 0;                     // below the ceiling, or 0
-  int32_t high = kCounterBeyondStates;  // at the ceiling, or the cap
-  if (!belowCeiling(low)) return 0;
-  while (high - low > 1) {
-    const int32_t middle = low + (high - low) / 2;
-    if (belowCeiling(middle)) low = middle;
-    else high = middle;
-  }
-  return high;
 }
 
 // The success chance after `failures` in a row at the level, in long double.
@@ -106,6 +79,28 @@ constexpr long double risingChance(const LevelRule& rule, int32_t failures) {
       base + static_cast<long double>(failures) * static_cast<long double>(rule.successStep);
   const long double ceiling = chanceCeiling(rule);
   return risen < ceiling ? risen : ceiling;
+}
+
+inline constexpr int32_t kCounterBeyondStates = 1 << 20;  // surely past any machine's state cap
+
+// The most failures at a level that still change anything: the pity count, or the failures
+// that raise the chance to its ceiling; 0 where the level has no counter.
+constexpr int32_t failuresThatCount(const LevelRule& rule) {
+  if (rule.pity > 0) return rule.pity;
+  if (!(rule.successStep > 0.0)) return 0;
+  const long double ceiling = chanceCeiling(rule);
+  // The chance never falls as f grows, so the first f at the ceiling is found by halving: a
+  // step of 1e-9 costs 21 sums, not a million.
+  const auto belowCeiling = [&](int32_t f) { return risingChance(rule, f) < ceiling; };
+  int32_t low = 0;                      // below the ceiling, or 0
+  int32_t high = kCounterBeyondStates;  // at the ceiling, or the cap
+  if (!belowCeiling(low)) return 0;
+  while (high - low > 1) {
+    const int32_t middle = low + (high - low) / 2;
+    if (belowCeiling(middle)) low = middle;
+    else high = middle;
+  }
+  return high;
 }
 
 // Whether the next attempt surely succeeds: chance time, or pity, below the top.

@@ -31,8 +31,7 @@ int32_t talliedSetsAvx512(RandomGenerator& g, const TrialLoopTables& loop, Level
                           TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
 #endif
 
-#if defined(__EMSCRIPTEN__)
-#define ENHANCE_WASM_KERNEL_FORMS 1
+#if defined(ENHANCE_WASM_KERNEL_FORMS)
 // WebAssembly SIMD, in the page's SIMD kernel module (trial_loop_wasm_simd.cpp), which the page
 // loads only where the browser has SIMD.
 int32_t talliedSetsWasmSimd(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
@@ -42,9 +41,6 @@ int32_t talliedSetsWasmSimd(RandomGenerator& g, const TrialLoopTables& loop, Lev
 bool wasmSimdKernelLoaded();
 int32_t talliedSetsInSimdKernel(RandomGenerator& g, const TrialLoopTables& loop, LevelTrace& trace,
                                 TalliedSet* sets, int32_t maxSets, int64_t attemptBudget);
-#define ENHANCE_WASM_KERNEL_FORM(function) function
-#else
-#define ENHANCE_WASM_KERNEL_FORM(function) nullptr
 #endif
 
 }  // namespace enhance::internal
